@@ -1,0 +1,30 @@
+# The front door: each target installs missing packages, configures and builds as needed.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all run test bench pakete konfigurieren bauen clean
+
+all: bauen
+
+pakete:
+	@tools/pakete-installieren
+
+$(BUILD_DIR)/CMakeCache.txt: CMakeLists.txt | pakete
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+konfigurieren: pakete $(BUILD_DIR)/CMakeCache.txt
+
+bauen: konfigurieren
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: bauen
+	$(BUILD_DIR)/app/taktische-zeit
+
+test: bauen
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+bench: bauen
+	$(BUILD_DIR)/bench/schriftanpassung_bench
+
+clean:
+	rm -rf $(BUILD_DIR)

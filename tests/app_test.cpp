@@ -1,0 +1,205 @@
+#include "taktische_zeit_app.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono;
+
+namespace {
+
+// An application whose clock reads whatever the test sets.
+struct Anwendung {
+    sys_seconds jetzt = sys_days{2026y / 12 / 15} + 14h + 30min + 5s;
+    int ablesungen = 0;
+    TaktischeZeitApp app{new QWidget, [this] {
+                             ++ablesungen;
+                             return jetzt;
+                         }};
+
+    QList<QRadioButton*> knoepfe() const {
+        return app.abfrage_fenster->findChildren<QRadioButton*>();
+    }
+    QPushButton* start_knopf() const { return app.abfrage_fenster->findChild<QPushButton*>(); }
+    void starten(const char* zone) {
+        for (QRadioButton* knopf : knoepfe())
+            if (knopf->text().startsWith(zone))
+                QTest::mouseClick(knopf, Qt::LeftButton);
+        QTest::mouseClick(start_knopf(), Qt::LeftButton);
+    }
+    QString anzeige() const {
+        return app.tag_label->text() + app.uhrzeit_label->text() + app.zone_label->text() +
+               app.monat_jahr_label->text();
+    }
+    // Waits until the refresh chain has just read the clock, so that a second is free.
+    void auf_aktualisierung_warten() {
+        const int vorher = ablesungen;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ablesungen > vorher; }, 2000));
+    }
+};
+
+TEST(Abfrage, inhalt_und_reihenfolge) {
+    Anwendung a;
+    QDialog* dialog = a.app.abfrage_fenster;
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(a.app.root->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), "Zeit auswählen");
+    EXPECT_EQ(dialog->parentWidget(), a.app.root);
+    EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(dialog->size(), QSize(360, 220));
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+
+    const auto* frage = dialog->findChild<QLabel*>();
+    ASSERT_TRUE(frage);
+    EXPECT_EQ(frage->text(), "Welche taktische Zeit soll angezeigt werden?");
+    EXPECT_EQ(frage->font().pointSize(), 14);
+
+    const auto knoepfe = a.knoepfe();
+    ASSERT_EQ(knoepfe.size(), 3);
+    const char* texte[] = {"A-Zeit = UTC + 1 Stunde", "B-Zeit = UTC + 2 Stunden", "Z-Zeit = UTC"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(knoepfe[i]->text(), texte[i]);
+        EXPECT_EQ(knoepfe[i]->font().pointSize(), 12);
+        EXPECT_EQ(knoepfe[i]->x(), 50);
+    }
+    EXPECT_TRUE(knoepfe[2]->isChecked());
+    EXPECT_FALSE(knoepfe[0]->isChecked() || knoepfe[1]->isChecked());
+    EXPECT_EQ(a.app.auswahl, "Z");
+    EXPECT_EQ(a.start_knopf()->text(), "Start");
+    EXPECT_EQ(a.start_knopf()->font().pointSize(), 12);
+
+    // Top to bottom, 15/15 and 18/18 px of free space, nothing cut and nothing overlapping.
+    QList<QWidget*> reihe{const_cast<QLabel*>(frage)};
+    for (QRadioButton* knopf : knoepfe)
+        reihe.append(knopf);
+    reihe.append(a.start_knopf());
+    EXPECT_EQ(frage->y(), 15);
+    EXPECT_GE(frage->height(), frage->heightForWidth(frage->width()));
+    EXPECT_GE(frage->height(), 2 * frage->fontMetrics().height()) << "the question takes two lines";
+    EXPECT_EQ(knoepfe[0]->y(), frage->geometry().bottom() + 1 + 15);
+    EXPECT_EQ(a.start_knopf()->y(), knoepfe[2]->geometry().bottom() + 1 + 18);
+    EXPECT_LE(a.start_knopf()->geometry().bottom() + 1 + 18, 220);
+    EXPECT_EQ(a.start_knopf()->geometry().center().x(), dialog->rect().center().x());
+    for (int i = 0; i < reihe.size(); ++i) {
+        EXPECT_TRUE(dialog->rect().contains(reihe[i]->geometry())) << i;
+        EXPECT_GE(reihe[i]->width(), reihe[i]->sizeHint().width()) << i;
+        EXPECT_GE(reihe[i]->height(), reihe[i]->minimumSizeHint().height()) << i;
+        if (i > 0) {
+            EXPECT_GT(reihe[i]->y(), reihe[i - 1]->geometry().bottom()) << i;
+        }
+    }
+}
+
+struct ZonenFall {
+    const char* zone;
+    int offset;
+    const char* anzeige; // for 2026-12-15 14:30:05 UTC
+};
+
+void PrintTo(const ZonenFall& fall, std::ostream* aus) {
+    *aus << fall.zone;
+}
+
+class Start : public testing::TestWithParam<ZonenFall> {};
+
+TEST_P(Start, zeigt_sofort_die_taktische_zeit) {
+    const ZonenFall fall = GetParam();
+    Anwendung a;
+    a.starten(fall.zone);
+
+    EXPECT_EQ(a.app.zeit_zone, fall.zone);
+    EXPECT_EQ(a.app.utc_offset, fall.offset);
+    EXPECT_FALSE(a.app.abfrage_fenster);
+    EXPECT_TRUE(a.app.root->isVisible());
+    EXPECT_EQ(a.app.root->windowTitle(), "Taktische Zeit by Quenlark, Ver. 2.0");
+    EXPECT_EQ(a.app.root->minimumSize(), QSize(300, 150));
+    // The first refresh ran inside Start, from one reading of the clock.
+    EXPECT_EQ(a.ablesungen, 1);
+    EXPECT_EQ(a.anzeige(), fall.anzeige);
+    EXPECT_EQ(a.app.info_label->text(), a.app.beschreibung_erzeugen());
+    EXPECT_FALSE(a.app.info_label->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Zonen, Start,
+                         testing::Values(ZonenFall{"A", 1, "151530Adec26"},
+                                         ZonenFall{"B", 2, "151630Bdec26"},
+                                         ZonenFall{"Z", 0, "151430Zdec26"}),
+                         [](const auto& info) { return std::string(info.param.zone); });
+
+TEST(Start, ohne_auswahl_ist_es_z) {
+    Anwendung a;
+    QTest::mouseClick(a.start_knopf(), Qt::LeftButton);
+    EXPECT_EQ(a.app.zeit_zone, "Z");
+    EXPECT_EQ(a.app.utc_offset, 0);
+}
+
+TEST(Start, ungueltige_auswahl_meldet_fehler_und_bleibt_offen) {
+    Anwendung a;
+    a.app.auswahl = "X";
+    QString titel, text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        titel = box->windowTitle();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(a.start_knopf(), Qt::LeftButton);
+
+    EXPECT_EQ(titel, "Fehler");
+    EXPECT_EQ(text, "Ungültige Auswahl");
+    EXPECT_EQ(a.app.zeit_zone, "X");
+    EXPECT_EQ(a.app.utc_offset, std::nullopt);
+    ASSERT_TRUE(a.app.abfrage_fenster);
+    EXPECT_TRUE(a.app.abfrage_fenster->isVisible());
+    EXPECT_FALSE(a.app.root->isVisible());
+    EXPECT_EQ(a.ablesungen, 0);
+
+    // Start can be pressed again with a proper choice.
+    a.starten("B");
+    EXPECT_EQ(a.app.utc_offset, 2);
+    EXPECT_TRUE(a.app.root->isVisible());
+}
+
+TEST(Start, schliessen_des_dialogs_zerstoert_das_hauptfenster) {
+    Anwendung a;
+    QPointer<QWidget> root = a.app.root;
+    a.app.abfrage_fenster->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(root);
+}
+
+TEST(Aktualisierung, ueber_mitternacht_wechseln_tag_monat_und_jahr_zugleich) {
+    Anwendung a;
+    a.jetzt = sys_days{2026y / 12 / 31} + 22h + 59min + 58s;
+    a.starten("A");
+    EXPECT_EQ(a.anzeige(), "312359Adec26");
+
+    // The next refresh comes by itself, a second later.
+    a.jetzt += 3s;
+    a.auf_aktualisierung_warten();
+    EXPECT_EQ(a.anzeige(), "010000Ajan27");
+}
+
+TEST(Aktualisierung, schliessen_des_hauptfensters_beendet_die_kette) {
+    Anwendung a;
+    a.starten("Z");
+    QPointer<QWidget> root = a.app.root;
+    a.app.root->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(root);
+    const int vorher = a.ablesungen;
+    QTest::qWait(1300);
+    EXPECT_EQ(a.ablesungen, vorher);
+}
+
+} // namespace
