@@ -1,0 +1,158 @@
+#include "x_sitzung.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <stdexcept>
+
+namespace {
+
+void warten_bis(const std::function<bool()>& bedingung, int ms) {
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!bedingung() && uhr.elapsed() < ms)
+        QThread::msleep(20);
+}
+
+} // namespace
+
+XSitzung::XSitzung(QSize bildschirm) {
+    // Xvfb picks a free display number itself and writes it to the given descriptor (1: stdout).
+    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0",
+                        QString("%1x%2x24").arg(bildschirm.width()).arg(bildschirm.height()),
+                        "-nolisten", "tcp", "-dpi", "96"});
+    if (!xvfb.waitForStarted() || !xvfb.waitForReadyRead(10000))
+        throw std::runtime_error("Xvfb did not start");
+    anzeige = ":" + QString::fromLatin1(xvfb.readLine()).trimmed();
+
+    wm.setProcessEnvironment(umgebung());
+    wm.start("openbox", {});
+    if (!wm.waitForStarted())
+        throw std::runtime_error("openbox did not start");
+    // openbox is ready once it has claimed the screen's window-manager selection.
+    warten_bis([&] { return !befehl("wmctrl", {"-m"}).isEmpty(); }, 10000);
+}
+
+XSitzung::~XSitzung() {
+    for (QProcess* prozess : {&wm, &xvfb}) {
+        prozess->terminate();
+        if (!prozess->waitForFinished(3000))
+            prozess->kill();
+        prozess->waitForFinished();
+    }
+}
+
+QProcessEnvironment XSitzung::umgebung() const {
+    auto umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert("DISPLAY", anzeige);
+    umgebung.remove("QT_QPA_PLATFORM");
+    umgebung.remove("WAYLAND_DISPLAY");
+    return umgebung;
+}
+
+QString XSitzung::befehl(const QString& programm, const QStringList& argumente) const {
+    QProcess prozess;
+    prozess.setProcessEnvironment(umgebung());
+    prozess.start(programm, argumente);
+    if (!prozess.waitForFinished(20000) || prozess.exitStatus() != QProcess::NormalExit ||
+        prozess.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(prozess.readAllStandardOutput());
+}
+
+std::optional<QString> XSitzung::fenster_warten(const QString& titel, int ms) const {
+    QString id;
+    warten_bis(
+        [&] {
+            id = befehl("xdotool", {"search", "--onlyvisible", "--name", titel}).trimmed();
+            return !id.isEmpty();
+        },
+        ms);
+    if (id.isEmpty())
+        return std::nullopt;
+    return id.section('\n', 0, 0);
+}
+
+bool XSitzung::ist_sichtbar(const QString& titel) const {
+    return !befehl("xdotool", {"search", "--onlyvisible", "--name", titel}).trimmed().isEmpty();
+}
+
+QRect XSitzung::geometrie(const QString& fenster) const {
+    const QString info = befehl("xwininfo", {"-id", fenster});
+    const auto wert = [&](const char* name) {
+        const QRegularExpression muster(QString("%1:\\s*(-?\\d+)").arg(name));
+        return muster.match(info).captured(1).toInt();
+    };
+    return {wert("Absolute upper-left X"), wert("Absolute upper-left Y"), wert("Width"),
+            wert("Height")};
+}
+
+QImage XSitzung::bildschirmfoto(const QString& fenster) const {
+    QProcess prozess;
+    prozess.setProcessEnvironment(umgebung());
+    prozess.start("import", {"-window", fenster, "png:-"});
+    prozess.waitForFinished(20000);
+    return QImage::fromData(prozess.readAllStandardOutput(), "PNG");
+}
+
+Programm::Programm(const XSitzung& sitzung, const QProcessEnvironment& zusatz) {
+    auto umgebung = sitzung.umgebung();
+    for (const QString& name : zusatz.keys())
+        umgebung.insert(name, zusatz.value(name));
+    ablauf.setProcessEnvironment(umgebung);
+    ablauf.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    ablauf.start(TAKTISCHE_ZEIT_PROGRAMM, {});
+    ablauf.waitForStarted();
+}
+
+Programm::~Programm() {
+    if (ablauf.state() != QProcess::NotRunning) {
+        ablauf.kill();
+        ablauf.waitForFinished();
+    }
+}
+
+std::optional<int> Programm::ende_warten(int ms) {
+    if (!ablauf.waitForFinished(ms) || ablauf.exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    return ablauf.exitCode();
+}
+
+QRect textrahmen(const QImage& bild) {
+    QRect rahmen;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            if (QColor(bild.pixel(x, y)).value() > 40)
+                rahmen |= QRect(x, y, 1, 1);
+    return rahmen;
+}
+
+QStringList farbfolge(const QImage& bild) {
+    // Only clear, saturated pixels count; the anti-aliased edges in between are skipped.
+    const auto farbe = [](QRgb p) -> QString {
+        const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+        if (b > 200 && r < 60 && g < 60)
+            return "blue";
+        if (r > 200 && g > 200 && b < 60)
+            return "yellow";
+        if (g > 100 && r < 60 && b < 60)
+            return "green";
+        if (r > 200 && g > 200 && b > 200)
+            return "white";
+        return {};
+    };
+    QStringList folge;
+    for (int x = 0; x < bild.width(); ++x) {
+        for (int y = 0; y < bild.height(); ++y) {
+            const QString f = farbe(bild.pixel(x, y));
+            if (!f.isEmpty()) {
+                if (folge.isEmpty() || folge.back() != f)
+                    folge.append(f);
+                break;
+            }
+        }
+    }
+    return folge;
+}

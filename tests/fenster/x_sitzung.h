@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+// A private X server (Xvfb) with the openbox window manager, for tests that need real windows.
+class XSitzung {
+public:
+    explicit XSitzung(QSize bildschirm = {1600, 1200});
+    ~XSitzung();
+
+    const QString& display() const { return anzeige; }
+    QProcessEnvironment umgebung() const;
+
+    // Runs a command on this display and returns what it printed; empty if it failed.
+    QString befehl(const QString& programm, const QStringList& argumente) const;
+
+    // The id of a mapped window whose title matches, once it shows, or nothing after the wait.
+    std::optional<QString> fenster_warten(const QString& titel, int ms = 10000) const;
+    bool ist_sichtbar(const QString& titel) const;
+    QRect geometrie(const QString& fenster) const; // content area, on the screen
+    QImage bildschirmfoto(const QString& fenster) const;
+
+private:
+    QString anzeige;
+    QProcess xvfb;
+    QProcess wm;
+};
+
+// The program under test, started on a session's display.
+class Programm {
+public:
+    explicit Programm(const XSitzung& sitzung, const QProcessEnvironment& zusatz = {});
+    ~Programm();
+    QProcess& prozess() { return ablauf; }
+    // Exit status once the program has ended by itself, or nothing if it is still running.
+    std::optional<int> ende_warten(int ms = 5000);
+
+private:
+    QProcess ablauf;
+};
+
+// The main window's bounding box of everything that is not black.
+QRect textrahmen(const QImage& bild);
+
+// The colours of the text from left to right, one entry per run of columns: "blue", ...
+QStringList farbfolge(const QImage& bild);
