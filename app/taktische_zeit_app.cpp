@@ -171,6 +171,14 @@ void TaktischeZeitApp::hauptfenster_aufbauen() {
     band_layout->mitte_setzen(zeit_frame);
     band_layout->fuss_setzen(version_label, 0, version_abstand_unten);
 
+    // One timer for the whole chain: each refresh arms it once more, so a refresh run from
+    // anywhere else re-arms the chain instead of starting a second one.
+    naechste_aktualisierung = new QTimer(root);
+    naechste_aktualisierung->setSingleShot(true);
+    naechste_aktualisierung->setTimerType(Qt::PreciseTimer);
+    QObject::connect(naechste_aktualisierung, &QTimer::timeout, root,
+                     [this] { zeit_aktualisieren(); });
+
     auto* filter =
         new GroessenFilter(root, [this](QEvent* event) { fenstergroesse_geaendert(event); });
     for (QWidget* widget :
@@ -229,5 +237,5 @@ void TaktischeZeitApp::zeit_aktualisieren() {
     monat_jahr_label->setText(qstring(segmente.monat_jahr));
 
     schriftgroesse_anpassen();
-    QTimer::singleShot(aktualisierung_ms, Qt::PreciseTimer, root, [this] { zeit_aktualisieren(); });
+    naechste_aktualisierung->start(aktualisierung_ms);
 }

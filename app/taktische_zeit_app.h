@@ -69,5 +69,6 @@ private:
 
     Uhr uhr;
     BandLayout* band_layout = nullptr;
+    QTimer* naechste_aktualisierung = nullptr;
     Schriftanpassung schriftanpassung;
 };
