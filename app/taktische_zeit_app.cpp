@@ -1,5 +1,6 @@
 #include "taktische_zeit_app.h"
 
+#include "band_label.h"
 #include "band_layout.h"
 #include "groessen_filter.h"
 
@@ -36,6 +37,13 @@ void schwarz_hinterlegen(QWidget* widget) {
 void schriftgroesse_setzen(QFont& font, int groesse, QWidget* widget) {
     font.setPointSize(groesse);
     widget->setFont(font);
+}
+
+QLabel* eingefaerbt(QLabel* label, const char* farbe) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(farbe));
+    label->setPalette(palette);
+    return label;
 }
 
 } // namespace
@@ -127,14 +135,6 @@ void TaktischeZeitApp::zeit_starten() {
     zeit_aktualisieren();
 }
 
-QLabel* TaktischeZeitApp::label_anlegen(QWidget* parent, const QString& text, const char* farbe) {
-    auto* label = new QLabel(text, parent);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(farbe));
-    label->setPalette(palette);
-    return label;
-}
-
 void TaktischeZeitApp::hauptfenster_aufbauen() {
     schwarz_hinterlegen(root);
 
@@ -143,7 +143,7 @@ void TaktischeZeitApp::hauptfenster_aufbauen() {
     info_font = QFont(schriftfamilie, 11);
     version_font = QFont(schriftfamilie, 6);
 
-    titel_label = label_anlegen(root, {}, "white");
+    titel_label = eingefaerbt(new BandLabel(root), "white");
     titel_label->setFont(titel_font);
 
     zeit_frame = new QFrame(root);
@@ -151,19 +151,19 @@ void TaktischeZeitApp::hauptfenster_aufbauen() {
     auto* zeile = new QHBoxLayout(zeit_frame);
     zeile->setContentsMargins(0, 0, 0, 0);
     zeile->setSpacing(0);
-    tag_label = label_anlegen(zeit_frame, "--", "blue");
-    uhrzeit_label = label_anlegen(zeit_frame, "----", "yellow");
-    zone_label = label_anlegen(zeit_frame, *zeit_zone, "green");
-    monat_jahr_label = label_anlegen(zeit_frame, "---00", "blue");
+    tag_label = eingefaerbt(new QLabel("--", zeit_frame), "blue");
+    uhrzeit_label = eingefaerbt(new QLabel("----", zeit_frame), "yellow");
+    zone_label = eingefaerbt(new QLabel(*zeit_zone, zeit_frame), "green");
+    monat_jahr_label = eingefaerbt(new QLabel("---00", zeit_frame), "blue");
     for (QLabel* segment : {tag_label, uhrzeit_label, zone_label, monat_jahr_label})
         zeile->addWidget(segment);
 
     // Prepared with the zone's description but given no place in the window.
-    info_label = label_anlegen(root, beschreibung_erzeugen(), "white");
+    info_label = eingefaerbt(new QLabel(beschreibung_erzeugen(), root), "white");
     info_label->setFont(info_font);
     info_label->hide();
 
-    version_label = label_anlegen(root, {}, "white");
+    version_label = eingefaerbt(new BandLabel(root), "white");
     version_label->setFont(version_font);
 
     band_layout = new BandLayout(root);

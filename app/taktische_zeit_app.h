@@ -64,7 +64,6 @@ public:
     QLabel* version_label = nullptr;
 
 private:
-    QLabel* label_anlegen(QWidget* parent, const QString& text, const char* farbe);
     int titelband_zusatz() const;
 
     Uhr uhr;

@@ -1,4 +1,4 @@
-#include "taktische_zeit_app.h"
+#include "anwendung.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,36 +15,6 @@
 using namespace std::chrono;
 
 namespace {
-
-// An application whose clock reads whatever the test sets.
-struct Anwendung {
-    sys_seconds jetzt = sys_days{2026y / 12 / 15} + 14h + 30min + 5s;
-    int ablesungen = 0;
-    TaktischeZeitApp app{new QWidget, [this] {
-                             ++ablesungen;
-                             return jetzt;
-                         }};
-
-    QList<QRadioButton*> knoepfe() const {
-        return app.abfrage_fenster->findChildren<QRadioButton*>();
-    }
-    QPushButton* start_knopf() const { return app.abfrage_fenster->findChild<QPushButton*>(); }
-    void starten(const char* zone) {
-        for (QRadioButton* knopf : knoepfe())
-            if (knopf->text().startsWith(zone))
-                QTest::mouseClick(knopf, Qt::LeftButton);
-        QTest::mouseClick(start_knopf(), Qt::LeftButton);
-    }
-    QString anzeige() const {
-        return app.tag_label->text() + app.uhrzeit_label->text() + app.zone_label->text() +
-               app.monat_jahr_label->text();
-    }
-    // Waits until the refresh chain has just read the clock, so that a second is free.
-    void auf_aktualisierung_warten() {
-        const int vorher = ablesungen;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ablesungen > vorher; }, 2000));
-    }
-};
 
 TEST(Abfrage, inhalt_und_reihenfolge) {
     Anwendung a;
