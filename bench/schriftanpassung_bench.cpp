@@ -43,6 +43,18 @@ void fit_beim_ziehen(benchmark::State& state) {
 }
 BENCHMARK(fit_beim_ziehen)->Unit(benchmark::kMicrosecond);
 
+// A new minute in a full-screen window: a new text, measured up to the largest size.
+void fit_neue_minute_vollbild(benchmark::State& state) {
+    Schriftanpassung anpassung;
+    const QString minuten[] = {"151430Adec26", "151431Adec26"};
+    int minute = 0;
+    for (auto _ : state) {
+        minute ^= 1;
+        benchmark::DoNotOptimize(anpassung.groessen(minuten[minute], {1920, 1080}, &fenster(), 23));
+    }
+}
+BENCHMARK(fit_neue_minute_vollbild)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char* argv[]) {

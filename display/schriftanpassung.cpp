@@ -10,19 +10,29 @@ int zeilenhoehe(const QFont& font, const QPaintDevice* geraet) {
 schriftgroesse::Schriftgroessen Schriftanpassung::groessen(const QString& text, QSize fenster,
                                                            const QPaintDevice* geraet,
                                                            int titelband_zusatz) {
-    Frage frage{text, fenster, geraet->logicalDpiY(), titelband_zusatz};
-    if (frage == letzte_frage)
-        return letzte_antwort;
+    const int dpi = geraet->logicalDpiY();
+    if (dpi != gemessene_dpi) {
+        gemessene_dpi = dpi;
+        zeilen.fill(std::nullopt);
+        titel_zeilenhoehen.fill(std::nullopt);
+    }
+    if (text != gemessener_text) {
+        gemessener_text = text;
+        zeilen.fill(std::nullopt);
+    }
 
     const auto messen = [&](int groesse) {
-        const QFont probe(schriftfamilie, groesse, QFont::Bold);
-        const QFontMetrics metrik(probe, geraet);
-        const QFont titel(schriftfamilie, schriftgroesse::titel_groesse(groesse));
-        return schriftgroesse::Messung{metrik.horizontalAdvance(text), metrik.height(),
-                                       zeilenhoehe(titel, geraet) + titelband_zusatz};
+        auto& zeile = zeilen[groesse];
+        if (!zeile) {
+            const QFontMetrics metrik(QFont(schriftfamilie, groesse, QFont::Bold), geraet);
+            zeile = Zeile{metrik.horizontalAdvance(text), metrik.height()};
+        }
+        const int titel_groesse = schriftgroesse::titel_groesse(groesse);
+        auto& titel_hoehe = titel_zeilenhoehen[titel_groesse];
+        if (!titel_hoehe)
+            titel_hoehe = zeilenhoehe(QFont(schriftfamilie, titel_groesse), geraet);
+        return schriftgroesse::Messung{zeile->breite, zeile->hoehe,
+                                       *titel_hoehe + titelband_zusatz};
     };
-    letzte_antwort =
-        schriftgroesse::schriftgroessen_suchen(fenster.width(), fenster.height(), messen);
-    letzte_frage = std::move(frage);
-    return letzte_antwort;
+    return schriftgroesse::schriftgroessen_suchen(fenster.width(), fenster.height(), messen);
 }

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 class QPaintDevice;
@@ -13,8 +14,10 @@ class QPaintDevice;
 inline constexpr const char* schriftfamilie = "Arial";
 
 // The font-size search with real fonts: bold candidates for the time text, the title font's
-// line height for the title band. The window's size and text rarely change between refreshes,
-// so the last answer is kept and given again for the same question.
+// line height for the title band. Loading a font at a new size is what costs. The text stays the
+// same for a minute while the window may be resized many times, and the title band does not
+// depend on the text at all, so measurements are kept and reused as long as they hold; the
+// search over them gives exactly what a fresh one would.
 class Schriftanpassung {
 public:
     // titelband_zusatz: what the title band adds to its font's line height (insets, free space).
@@ -22,15 +25,17 @@ public:
                                              const QPaintDevice* geraet, int titelband_zusatz);
 
 private:
-    struct Frage {
-        QString text;
-        QSize fenster;
-        int dpi;
-        int titelband_zusatz;
-        bool operator==(const Frage&) const = default;
+    struct Zeile {
+        int breite;
+        int hoehe;
     };
-    std::optional<Frage> letzte_frage;
-    schriftgroesse::Schriftgroessen letzte_antwort{};
+    template <typename T>
+    using JeGroesse = std::array<std::optional<T>, schriftgroesse::groesste_groesse + 1>;
+
+    QString gemessener_text;
+    int gemessene_dpi = 0;
+    JeGroesse<Zeile> zeilen;           // the time text in bold, by its size
+    JeGroesse<int> titel_zeilenhoehen; // the title font's line height, by the title size
 };
 
 // The line height (ascent plus descent) of a font on a device.
