@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test bench pakete konfigurieren bauen clean
+.PHONY: all run test bench install package pakete konfigurieren bauen clean
 
 all: bauen
 
@@ -25,6 +25,14 @@ test: bauen
 
 bench: bauen
 	$(BUILD_DIR)/bench/schriftanpassung_bench
+
+# Installs under CMAKE_INSTALL_PREFIX (/usr/local unless PREFIX=... is given), below DESTDIR if set.
+install: bauen
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+# Builds the Debian package $(BUILD_DIR)/taktische-zeit_<version>_<architecture>.deb.
+package: bauen
+	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -33,10 +33,15 @@ void schwarz_hinterlegen(QWidget* widget) {
     widget->setAutoFillBackground(true);
 }
 
-// Sets a display font's size and hands it to the widget whose children share it.
+// Sets a display font's size and hands it to the widget and to the children that share it.
+// Each child gets the font itself: once a window has moved to a screen of another dpi, Qt 6.4
+// takes the font that a child had inherited for the child's own and stops passing the parent's
+// font on to it.
 void schriftgroesse_setzen(QFont& font, int groesse, QWidget* widget) {
     font.setPointSize(groesse);
     widget->setFont(font);
+    for (QWidget* kind : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        kind->setFont(font);
 }
 
 QLabel* eingefaerbt(QLabel* label, const char* farbe) {
@@ -235,6 +240,12 @@ void TaktischeZeitApp::zeit_aktualisieren() {
     uhrzeit_label->setText(qstring(segmente.uhrzeit));
     zone_label->setText(qstring(segmente.zone));
     monat_jahr_label->setText(qstring(segmente.monat_jahr));
+
+    // Assistive technology reads the row as one thing: the whole tactical time as shown.
+    const QString anzeige =
+        tag_label->text() + uhrzeit_label->text() + zone_label->text() + monat_jahr_label->text();
+    if (zeit_frame->accessibleName() != anzeige)
+        zeit_frame->setAccessibleName(anzeige);
 
     schriftgroesse_anpassen();
     naechste_aktualisierung->start(aktualisierung_ms);

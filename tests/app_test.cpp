@@ -1,5 +1,6 @@
 #include "anwendung.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QFrame>
@@ -158,6 +159,39 @@ TEST(Aktualisierung, ueber_mitternacht_wechseln_tag_monat_und_jahr_zugleich) {
     a.jetzt += 3s;
     a.auf_aktualisierung_warten();
     EXPECT_EQ(a.anzeige(), "010000Ajan27");
+}
+
+// What assistive technology is told about a widget.
+QString barrierefreier_name(QWidget* widget) {
+    QAccessibleInterface* schnittstelle = QAccessible::queryAccessibleInterface(widget);
+    return schnittstelle ? schnittstelle->text(QAccessible::Name) : QString();
+}
+
+TEST(Barrierefreiheit, dialog_behaelt_die_namen_von_qt) {
+    Anwendung a;
+    const auto knoepfe = a.knoepfe();
+    ASSERT_EQ(knoepfe.size(), 3);
+    for (QRadioButton* knopf : knoepfe) {
+        EXPECT_TRUE(knopf->accessibleName().isEmpty());
+        EXPECT_EQ(barrierefreier_name(knopf), knopf->text());
+    }
+    EXPECT_TRUE(a.start_knopf()->accessibleName().isEmpty());
+    EXPECT_EQ(barrierefreier_name(a.start_knopf()), "Start");
+}
+
+TEST(Barrierefreiheit, zeitzeile_heisst_wie_die_ganze_anzeige) {
+    Anwendung a;
+    a.jetzt = sys_days{2026y / 12 / 31} + 23h + 59min + 58s;
+    a.starten("Z");
+    EXPECT_EQ(barrierefreier_name(a.app.zeit_frame), "312359Zdec26");
+    EXPECT_EQ(barrierefreier_name(a.app.zeit_frame), a.anzeige());
+    EXPECT_EQ(barrierefreier_name(a.app.zeit_frame).size(), 12);
+
+    // Every refresh brings the name along with the labels.
+    a.jetzt += 3s;
+    a.auf_aktualisierung_warten();
+    EXPECT_EQ(a.anzeige(), "010000Zjan27");
+    EXPECT_EQ(barrierefreier_name(a.app.zeit_frame), "010000Zjan27");
 }
 
 TEST(Aktualisierung, schliessen_des_hauptfensters_beendet_die_kette) {
