@@ -234,19 +234,25 @@ void TaktischeZeitApp::schriftgroesse_anpassen() {
 }
 
 void TaktischeZeitApp::zeit_aktualisieren() {
-    const auto segmente =
-        taktische_zeit::segmente_berechnen(uhr(), *utc_offset, zeit_zone->toStdString());
-    tag_label->setText(qstring(segmente.tag));
-    uhrzeit_label->setText(qstring(segmente.uhrzeit));
-    zone_label->setText(qstring(segmente.zone));
-    monat_jahr_label->setText(qstring(segmente.monat_jahr));
+    Stand stand{taktische_zeit::segmente_berechnen(uhr(), *utc_offset, zeit_zone->toStdString()),
+                root->size(), root->logicalDpiY()};
+    // Within a minute the texts stay the same. On an unchanged window, setting them and fitting
+    // again would give exactly what is shown, so such a refresh only arms the next one.
+    if (stand != gezeigt) {
+        const auto& segmente = stand.segmente;
+        tag_label->setText(qstring(segmente.tag));
+        uhrzeit_label->setText(qstring(segmente.uhrzeit));
+        zone_label->setText(qstring(segmente.zone));
+        monat_jahr_label->setText(qstring(segmente.monat_jahr));
 
-    // Assistive technology reads the row as one thing: the whole tactical time as shown.
-    const QString anzeige =
-        tag_label->text() + uhrzeit_label->text() + zone_label->text() + monat_jahr_label->text();
-    if (zeit_frame->accessibleName() != anzeige)
-        zeit_frame->setAccessibleName(anzeige);
+        // Assistive technology reads the row as one thing: the whole tactical time as shown.
+        const QString anzeige = tag_label->text() + uhrzeit_label->text() + zone_label->text() +
+                                monat_jahr_label->text();
+        if (zeit_frame->accessibleName() != anzeige)
+            zeit_frame->setAccessibleName(anzeige);
 
-    schriftgroesse_anpassen();
+        schriftgroesse_anpassen();
+        gezeigt = std::move(stand);
+    }
     naechste_aktualisierung->start(aktualisierung_ms);
 }

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -70,4 +71,13 @@ private:
     BandLayout* band_layout = nullptr;
     QTimer* naechste_aktualisierung = nullptr;
     Schriftanpassung schriftanpassung;
+
+    // What the last refresh put on screen, and for which window.
+    struct Stand {
+        taktische_zeit::Segmente segmente;
+        QSize fenster;
+        int dpi;
+        bool operator==(const Stand&) const = default;
+    };
+    std::optional<Stand> gezeigt;
 };

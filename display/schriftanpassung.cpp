@@ -14,6 +14,7 @@ schriftgroesse::Schriftgroessen Schriftanpassung::groessen(const QString& text, 
     if (dpi != gemessene_dpi) {
         gemessene_dpi = dpi;
         zeilen.fill(std::nullopt);
+        zeit_schriften.fill(std::nullopt);
         titel_zeilenhoehen.fill(std::nullopt);
     }
     if (text != gemessener_text) {
@@ -24,8 +25,10 @@ schriftgroesse::Schriftgroessen Schriftanpassung::groessen(const QString& text, 
     const auto messen = [&](int groesse) {
         auto& zeile = zeilen[groesse];
         if (!zeile) {
-            const QFontMetrics metrik(QFont(schriftfamilie, groesse, QFont::Bold), geraet);
-            zeile = Zeile{metrik.horizontalAdvance(text), metrik.height()};
+            auto& metrik = zeit_schriften[groesse];
+            if (!metrik)
+                metrik.emplace(QFont(schriftfamilie, groesse, QFont::Bold), geraet);
+            zeile = Zeile{metrik->horizontalAdvance(text), metrik->height()};
         }
         const int titel_groesse = schriftgroesse::titel_groesse(groesse);
         auto& titel_hoehe = titel_zeilenhoehen[titel_groesse];

@@ -3,6 +3,7 @@
 #include "schriftgroesse.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QSize>
 #include <QString>
 
@@ -36,6 +37,9 @@ private:
     int gemessene_dpi = 0;
     JeGroesse<Zeile> zeilen;           // the time text in bold, by its size
     JeGroesse<int> titel_zeilenhoehen; // the title font's line height, by the title size
+    // The bold candidate fonts themselves, held for good: the toolkit drops fonts that nobody
+    // holds from its cache within seconds, and each new minute would load them all again.
+    JeGroesse<QFontMetrics> zeit_schriften;
 };
 
 // The line height (ascent plus descent) of a font on a device.
