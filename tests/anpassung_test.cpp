@@ -44,8 +44,9 @@ struct Gestartet : Anwendung {
         const QString wo =
             QString("%1x%2 at %3 pt").arg(fenster().width()).arg(fenster().height()).arg(groesse());
         EXPECT_TRUE(passt(groesse())) << wo.toStdString();
-        if (groesse() < 179)
+        if (groesse() < 179) {
             EXPECT_FALSE(passt(groesse() + 1)) << wo.toStdString();
+        }
         EXPECT_TRUE(app.root->rect().contains(app.zeit_frame->geometry())) << wo.toStdString();
         EXPECT_EQ(app.titel_label->geometry(),
                   QRect(0, 12, fenster().width(), titelband_bei(groesse()) - 16));
@@ -73,14 +74,18 @@ TEST(Anpassung, folgt_dem_fenster_beim_vergroessern_und_verkleinern) {
         g.groesse_setzen(f.breite, f.hoehe);
         ASSERT_EQ(g.fenster(), QSize(f.breite, f.hoehe)) << "the window keeps its size";
         g.pruefe_passform();
-        if (f.breite == 1300)
+        if (f.breite == 1300) {
             EXPECT_GT(g.groesse(), anfang);
-        if (f.breite == 300)
+        }
+        if (f.breite == 300) {
             EXPECT_LT(g.groesse(), anfang);
-        if (f.breite == 3000)
+        }
+        if (f.breite == 3000) {
             EXPECT_EQ(g.groesse(), 179);
-        if (f.breite == 620)
+        }
+        if (f.breite == 620) {
             EXPECT_EQ(g.groesse(), anfang);
+        }
     }
 }
 
@@ -101,7 +106,10 @@ TEST(Anpassung, eine_anpassung_nach_einer_folge_von_aenderungen) {
                                     [](QTimer* t) { return t->isActive() && t->interval() == 50; }),
               1);
 
-    QTest::qWait(80);
+    // The fit comes 50 ms after the last change; in a slow build it may take a while itself,
+    // and the labels are laid out for its sizes once it is done.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.groesse() != anfang; }, 2000));
+    QApplication::sendPostedEvents();
     EXPECT_GT(g.groesse(), anfang);
     g.pruefe_passform();
     // The new sizes move the labels, which asks for one more fit; it changes nothing.

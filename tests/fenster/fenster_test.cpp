@@ -7,18 +7,6 @@
 
 namespace {
 
-const QString dialog_titel = "Zeit auswählen";
-const QString haupt_titel = "Taktische Zeit by Quenlark, Ver. 2.0";
-
-// Presses Start in the dialog and returns the main window once it shows.
-QString starten(const XSitzung& x) {
-    const auto dialog = x.fenster_warten(dialog_titel);
-    if (!dialog)
-        return {};
-    x.befehl("xdotool", {"windowactivate", "--sync", *dialog, "key", "Return"});
-    return x.fenster_warten(haupt_titel).value_or(QString());
-}
-
 TEST(EchteFenster, erst_der_dialog_und_schliessen_beendet_ohne_hauptfenster) {
     XSitzung x;
     Programm programm(x);
@@ -102,7 +90,8 @@ TEST(EchteFenster, schrift_folgt_der_fenstergroesse) {
     // The font stops at its largest size.
     const QRect riesig = text_bei(2800, 1300);
     const QRect riesiger = text_bei(3100, 1700);
-    EXPECT_EQ(riesig.size(), riesiger.size());
+    // Heights only: a new minute between the two pictures may change the digits' ink width.
+    EXPECT_EQ(riesig.height(), riesiger.height());
 
     x.befehl("wmctrl", {"-c", haupt_titel});
     EXPECT_EQ(programm.ende_warten(), 0);

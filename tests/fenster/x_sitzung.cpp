@@ -97,13 +97,17 @@ QImage XSitzung::bildschirmfoto(const QString& fenster) const {
     return QImage::fromData(prozess.readAllStandardOutput(), "PNG");
 }
 
-Programm::Programm(const XSitzung& sitzung, const QProcessEnvironment& zusatz) {
+Programm::Programm(const XSitzung& sitzung, const QProcessEnvironment& zusatz,
+                   const QStringList& vorsatz) {
     auto umgebung = sitzung.umgebung();
     for (const QString& name : zusatz.keys())
         umgebung.insert(name, zusatz.value(name));
     ablauf.setProcessEnvironment(umgebung);
     ablauf.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    ablauf.start(TAKTISCHE_ZEIT_PROGRAMM, {});
+    if (vorsatz.isEmpty())
+        ablauf.start(TAKTISCHE_ZEIT_PROGRAMM, {});
+    else
+        ablauf.start(vorsatz.front(), vorsatz.mid(1) << TAKTISCHE_ZEIT_PROGRAMM);
     ablauf.waitForStarted();
 }
 
@@ -118,6 +122,14 @@ std::optional<int> Programm::ende_warten(int ms) {
     if (!ablauf.waitForFinished(ms) || ablauf.exitStatus() != QProcess::NormalExit)
         return std::nullopt;
     return ablauf.exitCode();
+}
+
+QString starten(const XSitzung& x) {
+    const auto dialog = x.fenster_warten(dialog_titel);
+    if (!dialog)
+        return {};
+    x.befehl("xdotool", {"windowactivate", "--sync", *dialog, "key", "Return"});
+    return x.fenster_warten(haupt_titel).value_or(QString());
 }
 
 QRect textrahmen(const QImage& bild) {

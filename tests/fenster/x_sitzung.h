@@ -36,7 +36,10 @@ private:
 // The program under test, started on a session's display.
 class Programm {
 public:
-    explicit Programm(const XSitzung& sitzung, const QProcessEnvironment& zusatz = {});
+    // vorsatz: a command that runs the program, such as a tracer, with the program's path
+    // appended to its arguments.
+    explicit Programm(const XSitzung& sitzung, const QProcessEnvironment& zusatz = {},
+                      const QStringList& vorsatz = {});
     ~Programm();
     QProcess& prozess() { return ablauf; }
     // Exit status once the program has ended by itself, or nothing if it is still running.
@@ -45,6 +48,12 @@ public:
 private:
     QProcess ablauf;
 };
+
+inline const QString dialog_titel = "Zeit auswählen";
+inline const QString haupt_titel = "Taktische Zeit by Quenlark, Ver. 2.0";
+
+// Presses Start in the dialog and returns the main window once it shows, or an empty id.
+QString starten(const XSitzung& x);
 
 // The main window's bounding box of everything that is not black.
 QRect textrahmen(const QImage& bild);
