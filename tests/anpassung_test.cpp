@@ -22,9 +22,15 @@ struct Gestartet : Anwendung {
     QString text() const { return anzeige(); }
     int groesse() const { return app.zeit_font.pointSize(); }
 
+    // Resizes and waits for the debounced fit, the one its new sizes ask for, and the layout
+    // after them; in a slow (sanitized) build each may take a while.
     void groesse_setzen(int breite, int hoehe) {
         app.root->resize(breite, hoehe);
-        QTest::qWait(200); // past the 50 ms debounce and the fit that follows a fit
+        for (int fit = 0; fit < 2; ++fit) {
+            QTest::qWait(60);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !app.resize_job; }, 5000));
+        }
+        QApplication::sendPostedEvents();
     }
 
     // The title band at the title size derived from a time size: one line and 12 + 4 px.
