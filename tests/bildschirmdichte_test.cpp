@@ -5,6 +5,7 @@
 #include "band_layout.h"
 #include "schriftanpassung.h"
 #include "schriftgroesse.h"
+#include "tinte.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -45,16 +46,6 @@ bool passt(const Anwendung& a, int groesse) {
     const int breite = std::max(mindest_breite, fenster->width() - rand_breite);
     const int hoehe = std::max(mindest_hoehe, fenster->height() - rand_hoehe - titelband);
     return zeile.horizontalAdvance(a.anzeige()) <= breite && zeile.height() <= hoehe;
-}
-
-// Bounding box of everything brighter than the black ground, in the image's own pixels.
-QRect tinte(const QImage& bild) {
-    QRect rahmen;
-    for (int y = 0; y < bild.height(); ++y)
-        for (int x = 0; x < bild.width(); ++x)
-            if (QColor(bild.pixel(x, y)).value() > 40)
-                rahmen |= QRect(x, y, 1, 1);
-    return rahmen;
 }
 
 // The ink of a label's text drawn freely on a large black canvas, with nothing to clip it.

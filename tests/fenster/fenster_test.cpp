@@ -1,3 +1,4 @@
+#include "tinte.h"
 #include "x_sitzung.h"
 
 #include <QElapsedTimer>
@@ -45,7 +46,7 @@ TEST(EchteFenster, start_zeigt_die_zeit_schwarz_in_vier_farben) {
     EXPECT_EQ(farbfolge(bild), QStringList({"blue", "yellow", "green", "blue"}));
     for (const QPoint ecke : {QPoint(0, 0), QPoint(619, 0), QPoint(0, 259), QPoint(619, 259)})
         EXPECT_EQ(bild.pixel(ecke), qRgb(0, 0, 0));
-    const QRect text = textrahmen(bild);
+    const QRect text = tinte(bild);
     EXPECT_TRUE(QRect(0, 0, 620, 260).contains(text));
     EXPECT_GT(text.width(), 620 / 2);
 
@@ -67,7 +68,7 @@ TEST(EchteFenster, schrift_folgt_der_fenstergroesse) {
         // The window keeps the size it was given; nothing in it makes it grow or shrink.
         EXPECT_EQ(x.geometrie(haupt).size(), QSize(breite, hoehe));
         const QImage bild = x.bildschirmfoto(haupt);
-        const QRect text = textrahmen(bild);
+        const QRect text = tinte(bild);
         // The whole row is inside the window, clear of its edges.
         EXPECT_TRUE(QRect(1, 1, breite - 2, hoehe - 2).contains(text))
             << breite << "x" << hoehe << ": " << text.x() << "," << text.y() << " " << text.width()

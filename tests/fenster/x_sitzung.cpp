@@ -132,15 +132,6 @@ QString starten(const XSitzung& x) {
     return x.fenster_warten(haupt_titel).value_or(QString());
 }
 
-QRect textrahmen(const QImage& bild) {
-    QRect rahmen;
-    for (int y = 0; y < bild.height(); ++y)
-        for (int x = 0; x < bild.width(); ++x)
-            if (QColor(bild.pixel(x, y)).value() > 40)
-                rahmen |= QRect(x, y, 1, 1);
-    return rahmen;
-}
-
 QStringList farbfolge(const QImage& bild) {
     // Only clear, saturated pixels count; the anti-aliased edges in between are skipped.
     const auto farbe = [](QRgb p) -> QString {

@@ -55,8 +55,5 @@ inline const QString haupt_titel = "Taktische Zeit by Quenlark, Ver. 2.0";
 // Presses Start in the dialog and returns the main window once it shows, or an empty id.
 QString starten(const XSitzung& x);
 
-// The main window's bounding box of everything that is not black.
-QRect textrahmen(const QImage& bild);
-
 // The colours of the text from left to right, one entry per run of columns: "blue", ...
 QStringList farbfolge(const QImage& bild);
