@@ -214,6 +214,12 @@ void TaktischeZeitApp::fenstergroesse_geaendert(QEvent*) {
     resize_job = job;
 }
 
+// The twelve characters of the tactical time as the four segments show them.
+QString TaktischeZeitApp::komplette_anzeige() const {
+    return tag_label->text() + uhrzeit_label->text() + zone_label->text() +
+           monat_jahr_label->text();
+}
+
 int TaktischeZeitApp::titelband_zusatz() const {
     return band_layout->titelband_hoehe() - zeilenhoehe(titel_font, root);
 }
@@ -222,10 +228,8 @@ void TaktischeZeitApp::schriftgroesse_anpassen() {
     if (!zeit_frame)
         return;
 
-    const QString komplette_anzeige =
-        tag_label->text() + uhrzeit_label->text() + zone_label->text() + monat_jahr_label->text();
     const auto groessen =
-        schriftanpassung.groessen(komplette_anzeige, root->size(), root, titelband_zusatz());
+        schriftanpassung.groessen(komplette_anzeige(), root->size(), root, titelband_zusatz());
 
     schriftgroesse_setzen(zeit_font, groessen.zeit, zeit_frame);
     schriftgroesse_setzen(titel_font, groessen.titel, titel_label);
@@ -246,8 +250,7 @@ void TaktischeZeitApp::zeit_aktualisieren() {
         monat_jahr_label->setText(qstring(segmente.monat_jahr));
 
         // Assistive technology reads the row as one thing: the whole tactical time as shown.
-        const QString anzeige = tag_label->text() + uhrzeit_label->text() + zone_label->text() +
-                                monat_jahr_label->text();
+        const QString anzeige = komplette_anzeige();
         if (zeit_frame->accessibleName() != anzeige)
             zeit_frame->setAccessibleName(anzeige);
 

@@ -65,6 +65,7 @@ public:
     QLabel* version_label = nullptr;
 
 private:
+    QString komplette_anzeige() const;
     int titelband_zusatz() const;
 
     Uhr uhr;
