@@ -1,4 +1,6 @@
-# The front door: each target installs missing packages, configures and builds as needed.
+# The front door: each target installs the Debian packages it lacks, configures and builds what it
+# needs, then runs. make run needs only the program's part of tools/debian-pakete.txt; the tests,
+# the benchmarks and the package need the rest as well.
 # SANITIZE=1: the same targets on a build of its own with AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 ifeq ($(SANITIZE),1)
@@ -8,38 +10,51 @@ endif
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test bench install package pakete konfigurieren bauen clean
+.PHONY: all run alles_bauen test bench install package clean
 
-all: bauen
+# Configures $(BUILD_DIR) once, with the tests if $(1) is ON. A tree that has the tests keeps
+# them when only the program is asked for; later changes of the CMake files reconfigure by
+# themselves when building.
+define konfigurieren
+	@if [ ! -f $(BUILD_DIR)/CMakeCache.txt ] || { [ $(1) = ON ] && \
+	    ! grep -q '^BUILD_TESTING:BOOL=ON' $(BUILD_DIR)/CMakeCache.txt; }; then \
+	    echo cmake -S . -B $(BUILD_DIR) -DBUILD_TESTING=$(1) $(CMAKE_SCHALTER); \
+	    cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$(1) \
+	        $(CMAKE_SCHALTER); \
+	fi
+endef
 
-pakete:
-	@tools/pakete-installieren
-
-$(BUILD_DIR)/CMakeCache.txt: CMakeLists.txt | pakete
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_SCHALTER)
-
-konfigurieren: pakete $(BUILD_DIR)/CMakeCache.txt
-
-bauen: konfigurieren
+all:
+	@tools/pakete-installieren programm
+	$(call konfigurieren,OFF)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: bauen
+run:
+	@tools/pakete-installieren programm
+	$(call konfigurieren,OFF)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target taktische-zeit
 	$(BUILD_DIR)/app/taktische-zeit
 
-test: bauen
+# Everything, with the tests and the benchmarks.
+alles_bauen:
+	@tools/pakete-installieren programm pruefung
+	$(call konfigurieren,ON)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: alles_bauen
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The fit's benchmark, then two minutes of the running program's idle cost beside xclock's.
-bench: bauen
+bench: alles_bauen
 	$(BUILD_DIR)/bench/schriftanpassung_bench
 	bench/idle $(BUILD_DIR)/app/taktische-zeit
 
 # Installs under CMAKE_INSTALL_PREFIX (/usr/local unless PREFIX=... is given), below DESTDIR if set.
-install: bauen
+install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix "$(PREFIX)")
 
 # Builds the Debian package $(BUILD_DIR)/taktische-zeit_<version>_<architecture>.deb.
-package: bauen
+package: alles_bauen
 	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:

@@ -100,17 +100,22 @@ TEST(Anpassung, eine_anpassung_nach_einer_folge_von_aenderungen) {
     const int anfang = g.groesse();
     g.auf_aktualisierung_warten(); // the next second is free of refreshes
 
+    // The changes come faster than the delay: each one puts the fit off by 50 ms again, and
+    // only one fit is ever pending.
     for (int breite = 700; breite <= 1100; breite += 100) {
+        QPointer<QTimer> vorige = g.app.resize_job;
         g.app.root->resize(breite, 400);
-        QTest::qWait(20);
         EXPECT_EQ(g.groesse(), anfang) << "no fit while the changes keep coming";
         ASSERT_TRUE(g.app.resize_job);
+        EXPECT_NE(g.app.resize_job, vorige);
         EXPECT_TRUE(g.app.resize_job->isActive());
+        EXPECT_EQ(g.app.resize_job->interval(), 50);
+        EXPECT_FALSE(vorige && vorige->isActive()) << "the pending fit is put off, not kept";
+        const auto wartend = g.app.root->findChildren<QTimer*>();
+        EXPECT_EQ(std::ranges::count_if(
+                      wartend, [](QTimer* t) { return t->isActive() && t->interval() == 50; }),
+                  1);
     }
-    const auto wartend = g.app.root->findChildren<QTimer*>();
-    EXPECT_EQ(std::ranges::count_if(wartend,
-                                    [](QTimer* t) { return t->isActive() && t->interval() == 50; }),
-              1);
 
     // The fit comes 50 ms after the last change; in a slow build it may take a while itself,
     // and the labels are laid out for its sizes once it is done.
@@ -143,7 +148,6 @@ TEST(Anpassung, kommt_zur_ruhe_und_verschieben_aendert_nichts) {
     const int groesse = g.groesse();
 
     g.app.root->move(g.app.root->pos() + QPoint(40, 30));
-    QTest::qWait(20);
     EXPECT_TRUE(g.app.resize_job) << "a move schedules a fit";
     QTest::qWait(1200); // the fit after the move and at least one refresh
     EXPECT_FALSE(g.app.resize_job);

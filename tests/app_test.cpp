@@ -74,6 +74,7 @@ struct ZonenFall {
     const char* zone;
     int offset;
     const char* anzeige; // for 2026-12-15 14:30:05 UTC
+    const char* beschreibung;
 };
 
 void PrintTo(const ZonenFall& fall, std::ostream* aus) {
@@ -96,15 +97,16 @@ TEST_P(Start, zeigt_sofort_die_taktische_zeit) {
     // The first refresh ran inside Start, from one reading of the clock.
     EXPECT_EQ(a.ablesungen, 1);
     EXPECT_EQ(a.anzeige(), fall.anzeige);
-    EXPECT_EQ(a.app.info_label->text(), a.app.beschreibung_erzeugen());
+    EXPECT_EQ(a.app.info_label->text(), fall.beschreibung);
     EXPECT_FALSE(a.app.info_label->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Zonen, Start,
-                         testing::Values(ZonenFall{"A", 1, "151530Adec26"},
-                                         ZonenFall{"B", 2, "151630Bdec26"},
-                                         ZonenFall{"Z", 0, "151430Zdec26"}),
-                         [](const auto& info) { return std::string(info.param.zone); });
+INSTANTIATE_TEST_SUITE_P(
+    Zonen, Start,
+    testing::Values(ZonenFall{"A", 1, "151530Adec26", "A-Zeit = UTC + 1 Stunde"},
+                    ZonenFall{"B", 2, "151630Bdec26", "B-Zeit = UTC + 2 Stunden"},
+                    ZonenFall{"Z", 0, "151430Zdec26", "Z-Zeit = UTC"}),
+    [](const auto& info) { return std::string(info.param.zone); });
 
 TEST(Start, ohne_auswahl_ist_es_z) {
     Anwendung a;
@@ -159,6 +161,35 @@ TEST(Aktualisierung, ueber_mitternacht_wechseln_tag_monat_und_jahr_zugleich) {
     a.jetzt += 3s;
     a.auf_aktualisierung_warten();
     EXPECT_EQ(a.anzeige(), "010000Ajan27");
+}
+
+// The timers running now apart from the 50 ms of a debounced fit: the chain's next refresh.
+QList<QTimer*> laufende_aktualisierungen(const Anwendung& a) {
+    QList<QTimer*> laufend;
+    for (QTimer* timer : a.app.root->findChildren<QTimer*>())
+        if (timer->isActive() && timer->interval() != 50)
+            laufend.append(timer);
+    return laufend;
+}
+
+// A refresh that finds nothing new on the clock still arms the next one, a second later, so
+// that the display goes on when the minute changes.
+TEST(Aktualisierung, laeuft_weiter_wenn_sich_nichts_aendert) {
+    Anwendung a;
+    a.starten("Z");
+    for (int aktualisierung = 0; aktualisierung < 3; ++aktualisierung) {
+        const auto laufend = laufende_aktualisierungen(a);
+        ASSERT_EQ(laufend.size(), 1) << "after refresh " << aktualisierung;
+        EXPECT_TRUE(laufend[0]->isSingleShot());
+        EXPECT_EQ(laufend[0]->interval(), 1000);
+        a.auf_aktualisierung_warten();
+        EXPECT_EQ(a.anzeige(), "151430Zdec26");
+    }
+
+    a.jetzt += 1min;
+    a.auf_aktualisierung_warten();
+    EXPECT_EQ(a.anzeige(), "151431Zdec26");
+    EXPECT_EQ(laufende_aktualisierungen(a).size(), 1);
 }
 
 // What assistive technology is told about a widget.

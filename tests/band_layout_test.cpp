@@ -61,15 +61,17 @@ TEST(BandLayout, zu_niedrig_titel_zuerst_dann_mitte) {
     }
 }
 
+// A window smaller than the three bands want keeps the size it is given: the layout neither
+// grows it nor sets a minimum size on it (a QVBoxLayout would do both).
 TEST(BandLayout, verlangt_keine_groesse_vom_fenster) {
     Fixture f;
-    f.fenster.setMinimumSize(300, 150);
     f.fenster.show();
-    f.fenster.resize(300, 150);
+    f.fenster.resize(120, 60); // the bands want 200 x 140
     QApplication::processEvents();
-    EXPECT_EQ(f.fenster.layout()->minimumSize(), QSize(0, 0));
-    EXPECT_EQ(f.fenster.minimumSize(), QSize(300, 150));
-    EXPECT_EQ(f.fenster.size(), QSize(300, 150));
+    f.fenster.layout()->activate();
+    QApplication::processEvents();
+    EXPECT_EQ(f.fenster.size(), QSize(120, 60));
+    EXPECT_EQ(f.fenster.minimumSize(), QSize(0, 0));
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "aktualisierungslauf.h"
 #include "anwendung.h"
-#include "taktische_zeit.h"
 
 #include <malloc.h>
 
@@ -8,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace std::chrono;
 
@@ -28,14 +28,21 @@ std::size_t heap_in_gebrauch() {
 #endif
 }
 
-taktische_zeit::Segmente gezeigt(const Anwendung& a) {
-    const auto text = [](const QLabel* label) { return label->text().toStdString(); };
-    return {text(a.app.tag_label), text(a.app.uhrzeit_label), text(a.app.zone_label),
-            text(a.app.monat_jahr_label)};
+// The tactical time of zone B for an instant, by another road than the program's: the C
+// library's calendar (gmtime_r) and a month list of the test's own.
+std::string zone_b_nach_der_c_bibliothek(sys_seconds utc) {
+    const std::time_t zeit = (utc + 2h).time_since_epoch().count();
+    std::tm feld{};
+    gmtime_r(&zeit, &feld);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d%02d%02dB%.3s%02d", feld.tm_mday, feld.tm_hour,
+                  feld.tm_min, "janfebmaraprmayjunjulaugsepoctnovdec" + 3 * feld.tm_mon,
+                  feld.tm_year % 100);
+    return text;
 }
 
 // Over two years of display at 61 minutes a refresh: every hour and minute, every month, two
-// changes of year. Each refresh must show what the time model gives for its clock reading.
+// changes of year. Each refresh must show the tactical time of its clock reading.
 // The first year is the warm-up: it brings every glyph and every fitted size the display can
 // show into the toolkit's caches. After it, the heap must stay where it is: one leaked 8-byte
 // allocation a refresh takes 32 bytes of heap, over 300 KB over the 10,000 that follow.
@@ -54,10 +61,11 @@ TEST(Dauerlauf, zehntausend_aktualisierungen_im_abstand_von_61_minuten) {
     std::string erster_fehler;
 
     aktualisierungen_fahren(a.app, warmlauf + gemessen, [&](int nummer) {
-        const auto erwartet = taktische_zeit::segmente_berechnen(a.jetzt, 2, "B");
-        if (gezeigt(a) != erwartet && falsch++ == 0)
-            erster_fehler = "refresh " + std::to_string(nummer) + " showed " +
-                            gezeigt(a).komplett() + " instead of " + erwartet.komplett();
+        const std::string erwartet = zone_b_nach_der_c_bibliothek(a.jetzt);
+        const std::string gezeigt = a.anzeige().toStdString();
+        if (gezeigt != erwartet && falsch++ == 0)
+            erster_fehler = "refresh " + std::to_string(nummer) + " showed " + gezeigt +
+                            " instead of " + erwartet;
         if (nummer + 1 == warmlauf)
             nach_warmlauf = heap_in_gebrauch();
         else if (nummer >= warmlauf)

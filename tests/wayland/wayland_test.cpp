@@ -116,17 +116,29 @@ TEST(Wayland, schliessen_des_dialogs_beendet_das_programm) {
     auto umgebung = weston.umgebung();
     umgebung.insert("WAYLAND_DEBUG", "client");
     programm.setProcessEnvironment(umgebung);
+    programm.setReadChannel(QProcess::StandardError);
     programm.start(TAKTISCHE_ZEIT_PROGRAMM, {});
     ASSERT_TRUE(programm.waitForStarted());
+    // The screen may still show the probe's dialog for a moment, so the pixels alone do not
+    // tell that the program is up: first wait for its requests for the dialog.
+    const QString titel = R"(.set_title("Zeit auswählen"))";
+    const QString app_id = R"(.set_app_id("de.quenlark.TaktischeZeit"))";
+    QString anfragen;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!(anfragen.contains(titel) && anfragen.contains(app_id)) && uhr.elapsed() < 10000 &&
+           programm.state() == QProcess::Running) {
+        programm.waitForReadyRead(100);
+        anfragen += QString::fromUtf8(programm.readAllStandardError());
+    }
+    EXPECT_TRUE(anfragen.contains(titel));
+    EXPECT_TRUE(anfragen.contains(app_id));
     const auto derselbe_dialog = [&] { return dialog; };
     EXPECT_TRUE(gezeigt(weston, derselbe_dialog, 10000))
         << "the program's dialog is not on the screen";
     EXPECT_EQ(programm.state(), QProcess::Running);
     programm.kill();
     programm.waitForFinished();
-    const QString anfragen = QString::fromUtf8(programm.readAllStandardError());
-    EXPECT_TRUE(anfragen.contains(R"(.set_app_id("de.quenlark.TaktischeZeit"))"));
-    EXPECT_TRUE(anfragen.contains(R"(.set_title("Zeit auswählen"))"));
 }
 
 } // namespace
