@@ -10,7 +10,7 @@ endif
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all run alles_bauen test bench install package clean
+.PHONY: all run alles_bauen test bench install package test-debian13 test-paket clean
 
 # Configures $(BUILD_DIR) once, with the tests if $(1) is ON. A tree that has the tests keeps
 # them when only the program is asked for; later changes of the CMake files reconfigure by
@@ -56,6 +56,20 @@ install: all
 # Builds the Debian package $(BUILD_DIR)/taktische-zeit_<version>_<architecture>.deb.
 package: alles_bauen
 	cd $(BUILD_DIR) && cpack -G DEB
+
+# The whole suite in a fresh minimal Debian 13 (a chroot; needs root): make test and make package
+# from a clean clone of HEAD; then that package installed, started and purged in another one.
+test-debian13:
+	@tools/pakete-installieren chroot
+	rm -rf $(BUILD_DIR)/debian13
+	tools/debian-chroot test trixie $(BUILD_DIR)/debian13
+	tools/debian-chroot paket trixie $(BUILD_DIR)/debian13/taktische-zeit_*.deb
+
+# This machine's package installed, started and purged in a fresh chroot of the same release.
+test-paket: package
+	@tools/pakete-installieren chroot
+	tools/debian-chroot paket $$(. /etc/os-release && echo $$VERSION_CODENAME) \
+	    $(BUILD_DIR)/taktische-zeit_*.deb
 
 clean:
 	rm -rf $(BUILD_DIR)
