@@ -24,21 +24,24 @@ struct Aufruf {
     QString pfad; // the first string argument, which is the path for every call that has one
 };
 
-QList<Aufruf> spur_lesen(const QString& datei) {
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    // "1234  openat(AT_FDCWD, "/etc/fonts/fonts.conf", O_RDONLY) = 3". A call that another
-    // thread interrupts ends in "<unfinished ...>"; its "<... resumed>" line adds no argument.
-    static const QRegularExpression zeile(R"(^\d+\s+(\w+)\((.*)$)");
+// The trace is one file per thread (strace -ff), so that no call is split by another thread's.
+QList<Aufruf> spur_lesen(const QString& ordner, const QString& name) {
+    // "openat(AT_FDCWD, "/etc/fonts/fonts.conf", O_RDONLY) = 3"
+    static const QRegularExpression zeile(R"(^(\w+)\((.*)$)");
     static const QRegularExpression zeichenkette(R"re("((?:[^"\\]|\\.)*)")re");
     QList<Aufruf> aufrufe;
-    for (const QString& text : QString::fromUtf8(f.readAll()).split('\n')) {
-        const auto treffer = zeile.match(text);
-        if (!treffer.hasMatch())
+    for (const QFileInfo& datei : QDir(ordner).entryInfoList({name + ".*"}, QDir::Files)) {
+        QFile f(datei.filePath());
+        if (!f.open(QIODevice::ReadOnly))
             continue;
-        const QString argumente = treffer.captured(2);
-        aufrufe.append({treffer.captured(1), argumente, zeichenkette.match(argumente).captured(1)});
+        for (const QString& text : QString::fromUtf8(f.readAll()).split('\n')) {
+            const auto treffer = zeile.match(text);
+            if (!treffer.hasMatch())
+                continue;
+            const QString argumente = treffer.captured(2);
+            aufrufe.append(
+                {treffer.captured(1), argumente, zeichenkette.match(argumente).captured(1)});
+        }
     }
     return aufrufe;
 }
@@ -129,7 +132,7 @@ TEST(Zugriffe, schreibt_nichts_lauscht_nirgends_und_liest_nichts_eigenes) {
     const QString spur_datei = ablage.filePath("spur");
     {
         Programm programm(x, umgebung,
-                          {"strace", "-f", "-qq", "-s", "4096", "-e", "signal=none", "-e",
+                          {"strace", "-ff", "-qq", "-s", "4096", "-e", "signal=none", "-e",
                            "trace=%file,%network", "-o", spur_datei});
         ASSERT_FALSE(starten(x).isEmpty());
         QThread::msleep(3000); // a few refreshes, and a new minute now and then
@@ -139,9 +142,10 @@ TEST(Zugriffe, schreibt_nichts_lauscht_nirgends_und_liest_nichts_eigenes) {
     bus.terminate();
     bus.waitForFinished();
 
-    const QList<Aufruf> spur = spur_lesen(spur_datei);
+    const QList<Aufruf> spur = spur_lesen(ablage.path(), "spur");
     const QString programm_pfad = QFileInfo(TAKTISCHE_ZEIT_PROGRAMM).absoluteFilePath();
     const QString programm_ordner = QFileInfo(TAKTISCHE_ZEIT_PROGRAMM).absolutePath();
+    const QString baum = QDir(programm_ordner + "/../..").absolutePath();
     const QString anzeige_nummer = x.display().mid(1);
     // The display's socket, in the abstract namespace or as a file.
     const QRegularExpression anzeige_socket(
@@ -172,9 +176,14 @@ TEST(Zugriffe, schreibt_nichts_lauscht_nirgends_und_liest_nichts_eigenes) {
 
         if (aufruf.pfad.isEmpty() || aufruf.pfad == programm_pfad)
             continue;
+        // The tree the program was built in may bear its name (a clone is called
+        // taktische-zeit); only what lies beyond it counts.
+        const QString ohne_baum = aufruf.pfad == baum || aufruf.pfad.startsWith(baum + "/")
+                                      ? aufruf.pfad.mid(baum.size())
+                                      : aufruf.pfad;
         const bool nach_dem_programm_benannt =
-            aufruf.pfad.contains("taktische", Qt::CaseInsensitive) ||
-            aufruf.pfad.contains("quenlark", Qt::CaseInsensitive);
+            ohne_baum.contains("taktische", Qt::CaseInsensitive) ||
+            ohne_baum.contains("quenlark", Qt::CaseInsensitive);
         const QString im_heim =
             aufruf.pfad.startsWith(heim + "/") ? aufruf.pfad.mid(heim.size() + 1) : QString();
         const bool bibliothek_im_heim =
