@@ -44,10 +44,11 @@ alles_bauen:
 test: alles_bauen
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# The fit's benchmark, then two minutes of the running program's idle cost beside xclock's.
+# The fit's benchmark, two minutes of idle cost beside the floors and xclock, then start-up times.
 bench: alles_bauen
 	$(BUILD_DIR)/bench/schriftanpassung_bench
-	bench/idle $(BUILD_DIR)/app/taktische-zeit
+	bench/idle $(BUILD_DIR)
+	bench/start $(BUILD_DIR)
 
 # Installs under CMAKE_INSTALL_PREFIX (/usr/local unless PREFIX=... is given), below DESTDIR if set.
 install: all
