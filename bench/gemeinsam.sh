@@ -1,5 +1,5 @@
-# Shared by bench/idle and bench/start: private X servers, a private session bus, and readings
-# from /proc. Sourced, not run.
+# Shared by bench/idle and bench/start: the programs to compare, private X servers and session
+# buses, and the ratios. Sourced, not run.
 
 arbeit=$(mktemp -d)
 gestartet=()
@@ -19,14 +19,24 @@ fehler() {
 # The programs to compare, found in the build folder.
 programme_finden() {
     local build=$1
-    taktische_zeit=$(realpath "$build/app/taktische-zeit")
-    qt_boden=$(realpath "$build/bench/qt_boden")
-    xcb_boden=$(realpath "$build/bench/xcb_boden")
-    startzeit=$(realpath "$build/bench/startzeit")
+    taktische_zeit=$(realpath -m "$build/app/taktische-zeit")
+    qt_boden=$(realpath -m "$build/bench/qt_boden")
+    xcb_boden=$(realpath -m "$build/bench/xcb_boden")
+    startzeit=$(realpath -m "$build/bench/startzeit")
     local p
     for p in "$taktische_zeit" "$qt_boden" "$xcb_boden" "$startzeit"; do
-        [ -x "$p" ] || fehler "no program at $p (build first: make)"
+        [ -x "$p" ] || fehler "no program at $p (make bench builds it)"
     done
+}
+
+# Waits up to 10 s for a server to write its address into a file.
+warten_auf() {
+    local datei=$1 wer=$2 i
+    for ((i = 0; i < 100; i++)); do
+        [ -s "$datei" ] && return
+        sleep 0.1
+    done
+    fehler "$wer did not start"
 }
 
 # Starts Xvfb at 96 dpi, with openbox unless the second argument is "bare". Sets anzeige_NAME to
@@ -38,17 +48,13 @@ x_sitzung() {
         >"$arbeit/$name.xvfb.log" 2>&1 &
     gestartet+=($!)
     printf -v "xvfb_$name" '%s' "$!"
-    local i
-    for ((i = 0; i < 100; i++)); do
-        [ -s "$datei" ] && break
-        sleep 0.1
-    done
-    [ -s "$datei" ] || fehler "Xvfb did not start"
+    warten_auf "$datei" Xvfb
     local anzeige=":$(head -n1 "$datei")"
     printf -v "anzeige_$name" '%s' "$anzeige"
     [ "$art" = bare ] && return
     DISPLAY=$anzeige openbox >"$arbeit/$name.openbox.log" 2>&1 &
     gestartet+=($!)
+    local i
     for ((i = 0; i < 100; i++)); do
         DISPLAY=$anzeige wmctrl -m >/dev/null 2>&1 && return
         sleep 0.1
@@ -78,12 +84,7 @@ KONF
     dbus-daemon --config-file="$ordner/bus.conf" --nofork --print-address=5 5>"$ordner/adresse" \
         >"$ordner/log" 2>&1 &
     gestartet+=($!)
-    local i
-    for ((i = 0; i < 100; i++)); do
-        [ -s "$ordner/adresse" ] && break
-        sleep 0.1
-    done
-    [ -s "$ordner/adresse" ] || fehler "dbus-daemon did not start"
+    warten_auf "$ordner/adresse" dbus-daemon
     printf -v "bus_$name" '%s' "$(head -n1 "$ordner/adresse")"
 }
 
