@@ -55,7 +55,15 @@ install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix "$(PREFIX)")
 
 # Builds the Debian package $(BUILD_DIR)/taktische-zeit_<version>_<architecture>.deb.
+# MAINTAINER="Name <address>" and HOMEPAGE=URL set the package's maintainer and the program's
+# homepage; the build keeps them for later runs, and HOMEPAGE= clears the homepage again.
+paket_schalter = $(if $(filter-out undefined,$(origin MAINTAINER)),\
+	-DTAKTISCHE_ZEIT_MAINTAINER='$(subst ','\'',$(MAINTAINER))') \
+	$(if $(filter-out undefined,$(origin HOMEPAGE)),\
+	-DTAKTISCHE_ZEIT_HOMEPAGE='$(subst ','\'',$(HOMEPAGE))')
 package: alles_bauen
+	$(if $(strip $(paket_schalter)),cmake -B $(BUILD_DIR) $(paket_schalter) && \
+	    cmake --build $(BUILD_DIR) -j $(JOBS))
 	cd $(BUILD_DIR) && cpack -G DEB
 
 # The whole suite in a fresh minimal Debian 13 (a chroot; needs root): make test and make package

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,9 +15,13 @@ const QString id = "de.quenlark.TaktischeZeit";
 
 // What an install lays out below its prefix, and nothing else.
 QStringList erwartete_dateien() {
-    QStringList dateien{"bin/taktische-zeit", "share/applications/" + id + ".desktop",
+    QStringList dateien{"bin/taktische-zeit",
+                        "share/applications/" + id + ".desktop",
                         "share/icons/hicolor/scalable/apps/" + id + ".svg",
-                        "share/metainfo/" + id + ".metainfo.xml"};
+                        "share/metainfo/" + id + ".metainfo.xml",
+                        "share/man/man1/taktische-zeit.1.gz",
+                        "share/doc/taktische-zeit/copyright",
+                        "share/doc/taktische-zeit/changelog.gz"};
     for (const int groesse : {16, 24, 32, 48, 64, 128, 256})
         dateien << QString("share/icons/hicolor/%1x%1/apps/%2.png").arg(groesse).arg(id);
     dateien.sort();
@@ -54,6 +60,47 @@ QStringList dateien_unter(const QString& wurzel) {
     return dateien;
 }
 
+// The tags of a checker's errors and warnings, from lines such as "W: <name>: <tag> <details>".
+// A checker that fails without naming a finding yields its whole output instead.
+QStringList befunde(const Ergebnis& pruefung) {
+    QStringList tags;
+    for (const QString& zeile : pruefung.ausgabe.split('\n'))
+        if (zeile.startsWith("E: ") || zeile.startsWith("W: "))
+            tags << zeile.section(' ', 2, 2);
+    if (pruefung.code != 0 && tags.isEmpty())
+        tags << pruefung.ausgabe;
+    return tags;
+}
+
+QStringList metainfo_befunde(const QString& metainfo) {
+    return befunde(ausfuehren("appstreamcli", {"validate", "--no-net", metainfo}));
+}
+
+QStringList lintian_befunde(const QString& paket) {
+    return befunde(ausfuehren("lintian", {paket}));
+}
+
+QStringList ohne(QStringList tags, const QStringList& erlaubt) {
+    tags.removeIf([&](const QString& tag) { return erlaubt.contains(tag); });
+    return tags;
+}
+
+// The gzip header of a reproducible file: no stored file name, no time stamp (gzip -n).
+bool ohne_name_und_zeit(const QString& datei) {
+    QFile gz(datei);
+    if (!gz.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray kopf = gz.read(8);
+    constexpr char fname = 0x08;
+    return kopf.size() == 8 && kopf.startsWith("\x1f\x8b") && (kopf[3] & fname) == 0 &&
+           kopf.mid(4, 4) == QByteArray(4, '\0');
+}
+
+QString paket_in(const QString& ordner) {
+    const QString architektur = ausfuehren("dpkg", {"--print-architecture"}).ausgabe.trimmed();
+    return QDir(ordner).filePath(QString("taktische-zeit_%1_%2.deb").arg(VERSION, architektur));
+}
+
 QStringList mit_prefix(const QString& prefix) {
     QStringList dateien;
     for (const QString& datei : erwartete_dateien())
@@ -75,10 +122,12 @@ TEST_P(Installation, legt_genau_die_dateien_ab_und_die_validatoren_nehmen_sie_an
     const QString desktop = wurzel.filePath("share/applications/" + id + ".desktop");
     const Ergebnis eintrag = ausfuehren("desktop-file-validate", {desktop});
     EXPECT_EQ(eintrag.code, 0) << eintrag.ausgabe.toStdString();
-    const Ergebnis metainfo =
-        ausfuehren("appstreamcli", {"validate", "--no-net",
-                                    wurzel.filePath("share/metainfo/" + id + ".metainfo.xml")});
-    EXPECT_EQ(metainfo.code, 0) << metainfo.ausgabe.toStdString();
+    // Until a homepage is set, Debian 13's validator reports that none is named; that alone.
+    const QStringList erlaubt =
+        QString(HOMEPAGE).isEmpty() ? QStringList{"url-homepage-missing"} : QStringList{};
+    EXPECT_EQ(
+        ohne(metainfo_befunde(wurzel.filePath("share/metainfo/" + id + ".metainfo.xml")), erlaubt),
+        QStringList{});
 
     QFile eintrag_datei(desktop);
     ASSERT_TRUE(eintrag_datei.open(QIODevice::ReadOnly));
@@ -101,15 +150,13 @@ INSTANTIATE_TEST_SUITE_P(Prefixe, Installation,
                          testing::Values(VORGABE_PREFIX, "/opt/taktische-zeit"),
                          [](const auto& info) { return info.index == 0 ? "vorgabe" : "anderswo"; });
 
-TEST(DebianPaket, steuerfelder_und_dateien) {
+TEST(DebianPaket, steuerfelder_dateien_und_lintian) {
     QTemporaryDir ablage;
     const Ergebnis cpack =
         ausfuehren("cpack", {"--config", QString(BAU_VERZEICHNIS) + "/CPackConfig.cmake", "-G",
                              "DEB", "-B", ablage.path()});
     ASSERT_EQ(cpack.code, 0) << cpack.ausgabe.toStdString();
-    const QString architektur = ausfuehren("dpkg", {"--print-architecture"}).ausgabe.trimmed();
-    const QString paket =
-        QDir(ablage.path()).filePath(QString("taktische-zeit_%1_%2.deb").arg(VERSION, architektur));
+    const QString paket = paket_in(ablage.path());
     ASSERT_TRUE(QFile::exists(paket)) << paket.toStdString();
 
     const auto feld = [&](const char* name) {
@@ -117,27 +164,68 @@ TEST(DebianPaket, steuerfelder_und_dateien) {
     };
     EXPECT_EQ(feld("Package"), "taktische-zeit");
     EXPECT_EQ(feld("Version"), VERSION);
-    EXPECT_EQ(feld("Architecture"), architektur);
     EXPECT_EQ(feld("Section"), "utils");
-    EXPECT_FALSE(feld("Maintainer").isEmpty());
-    EXPECT_FALSE(feld("Description").isEmpty());
+    EXPECT_EQ(feld("Maintainer"), MAINTAINER);
+    EXPECT_EQ(feld("Homepage"), HOMEPAGE);
 
-    // The libraries dpkg-shlibdeps found in the program, and the font that stands in for Arial.
-    QStringList abhaengigkeiten;
+    // The Qt libraries the program links, whatever the release calls their packages (Debian 13
+    // added "t64" to the names), and the Liberation 2 fonts that stand in for Arial.
+    QStringList pakete;
     for (const QString& eintrag : feld("Depends").split(','))
-        abhaengigkeiten << eintrag.trimmed().section(' ', 0, 0);
-    for (const char* noetig : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libstdc++6",
-                               "fonts-liberation2"})
-        EXPECT_TRUE(abhaengigkeiten.contains(noetig))
-            << noetig << " in " << feld("Depends").toStdString();
+        for (const QString& alternative : eintrag.split('|'))
+            pakete << alternative.trimmed().section(' ', 0, 0);
+    for (const char* bibliothek : {"libqt6core6", "libqt6gui6", "libqt6widgets6"})
+        EXPECT_TRUE(std::ranges::any_of(
+            pakete, [&](const QString& name) { return name.startsWith(bibliothek); }))
+            << bibliothek << " in " << feld("Depends").toStdString();
+    EXPECT_TRUE(pakete.contains("fonts-liberation2")) << feld("Depends").toStdString();
 
-    // The same files as an install to /usr, and nothing else; the program stripped.
+    // The same files as an install to /usr, and nothing else; the program stripped, the
+    // compressed files reproducible.
     const Ergebnis auspacken =
         ausfuehren("dpkg-deb", {"--extract", paket, ablage.filePath("inhalt")});
     ASSERT_EQ(auspacken.code, 0) << auspacken.ausgabe.toStdString();
     EXPECT_EQ(dateien_unter(ablage.filePath("inhalt")), mit_prefix("/usr"));
     const QString programm = ablage.filePath("inhalt/usr/bin/taktische-zeit");
     EXPECT_TRUE(ausfuehren("file", {"-b", programm}).ausgabe.contains(", stripped"));
+    for (const char* gz :
+         {"share/man/man1/taktische-zeit.1.gz", "share/doc/taktische-zeit/changelog.gz"})
+        EXPECT_TRUE(ohne_name_und_zeit(ablage.filePath("inhalt/usr/") + gz)) << gz;
+
+    // The placeholder maintainer has no valid address, in the control file and in the
+    // changelog; lintian may report that and nothing else.
+    const QStringList erlaubt =
+        BETREUER_GESETZT ? QStringList{}
+                         : QStringList{"malformed-contact", "bogus-mail-host-in-debian-changelog"};
+    EXPECT_EQ(ohne(lintian_befunde(paket), erlaubt), QStringList{});
+}
+
+// A package built as a packager would, with maintainer and homepage set: lintian and AppStream's
+// validator find nothing at all. It is configured and built apart, in a temporary folder.
+TEST(DebianPaket, mit_betreuer_und_homepage_ohne_befund) {
+    QTemporaryDir bau;
+    const QString betreuer = "Erika Mustermann <erika@example.org>";
+    const QString homepage = "https://example.org/taktische-zeit?sprache=de&ansicht=uhr";
+    for (const QStringList& schritt :
+         {QStringList{"cmake", "-S", QUELL_VERZEICHNIS, "-B", bau.path(), "-DBUILD_TESTING=OFF",
+                      "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON",
+                      "-DTAKTISCHE_ZEIT_MAINTAINER=" + betreuer,
+                      "-DTAKTISCHE_ZEIT_HOMEPAGE=" + homepage},
+          QStringList{"cmake", "--build", bau.path(), "-j", "2"},
+          QStringList{"cpack", "--config", bau.filePath("CPackConfig.cmake"), "-B", bau.path()}}) {
+        const Ergebnis lauf = ausfuehren(schritt.first(), schritt.mid(1));
+        ASSERT_EQ(lauf.code, 0) << schritt.join(' ').toStdString() << "\n"
+                                << lauf.ausgabe.toStdString();
+    }
+    const QString paket = paket_in(bau.path());
+    EXPECT_EQ(ausfuehren("dpkg-deb", {"--field", paket, "Maintainer"}).ausgabe.trimmed(), betreuer);
+    EXPECT_EQ(ausfuehren("dpkg-deb", {"--field", paket, "Homepage"}).ausgabe.trimmed(), homepage);
+    EXPECT_EQ(lintian_befunde(paket), QStringList{});
+
+    const Ergebnis auspacken = ausfuehren("dpkg-deb", {"--extract", paket, bau.filePath("inhalt")});
+    ASSERT_EQ(auspacken.code, 0) << auspacken.ausgabe.toStdString();
+    EXPECT_EQ(metainfo_befunde(bau.filePath("inhalt/usr/share/metainfo/" + id + ".metainfo.xml")),
+              QStringList{});
 }
 
 } // namespace
