@@ -192,11 +192,15 @@ TEST(DebianPaket, steuerfelder_dateien_und_lintian) {
          {"share/man/man1/taktische-zeit.1.gz", "share/doc/taktische-zeit/changelog.gz"})
         EXPECT_TRUE(ohne_name_und_zeit(ablage.filePath("inhalt/usr/") + gz)) << gz;
 
-    // The placeholder maintainer has no valid address, in the control file and in the
-    // changelog; lintian may report that and nothing else.
-    const QStringList erlaubt =
-        BETREUER_GESETZT ? QStringList{}
-                         : QStringList{"malformed-contact", "bogus-mail-host-in-debian-changelog"};
+    // The placeholder maintainer has no valid address, in the control file and in the changelog;
+    // without a homepage, Debian 13's lintian passes on the AppStream validator's complaint.
+    // lintian may report these and nothing else.
+    QStringList erlaubt;
+    if (!BETREUER_GESETZT)
+        erlaubt << "malformed-contact"
+                << "bogus-mail-host-in-debian-changelog";
+    if (QString(HOMEPAGE).isEmpty())
+        erlaubt << "appstream-metadata-validation-failed";
     EXPECT_EQ(ohne(lintian_befunde(paket), erlaubt), QStringList{});
 }
 
