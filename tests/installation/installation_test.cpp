@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+// Readable failure messages for texts and lists of them.
+void PrintTo(const QString& text, std::ostream* aus) {
+    *aus << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
 const QString id = "de.quenlark.TaktischeZeit";
@@ -43,8 +48,10 @@ Ergebnis ausfuehren(const QString& programm, const QStringList& argumente,
     }
     prozess.setProcessChannelMode(QProcess::MergedChannels);
     prozess.start(programm, argumente);
-    if (!prozess.waitForFinished(120000))
-        return {-1, "timed out"};
+    // No limit of its own: a separate build takes minutes on a busy machine, and ctest's
+    // timeout ends a step that hangs.
+    if (!prozess.waitForFinished(-1))
+        return {-1, "did not start"};
     return {prozess.exitStatus() == QProcess::NormalExit ? prozess.exitCode() : -1,
             QString::fromUtf8(prozess.readAll())};
 }
