@@ -176,7 +176,8 @@ TEST(DebianPaket, steuerfelder_dateien_und_lintian) {
     EXPECT_EQ(feld("Homepage"), HOMEPAGE);
 
     // The Qt libraries the program links, whatever the release calls their packages (Debian 13
-    // added "t64" to the names), and the Liberation 2 fonts that stand in for Arial.
+    // added "t64" to the names), their platform plugins, and the Liberation 2 fonts that stand in
+    // for Arial.
     QStringList pakete;
     for (const QString& eintrag : feld("Depends").split(','))
         for (const QString& alternative : eintrag.split('|'))
@@ -185,7 +186,8 @@ TEST(DebianPaket, steuerfelder_dateien_und_lintian) {
         EXPECT_TRUE(std::ranges::any_of(
             pakete, [&](const QString& name) { return name.startsWith(bibliothek); }))
             << bibliothek << " in " << feld("Depends").toStdString();
-    EXPECT_TRUE(pakete.contains("fonts-liberation2")) << feld("Depends").toStdString();
+    for (const char* paket : {"qt6-qpa-plugins", "fonts-liberation2"})
+        EXPECT_TRUE(pakete.contains(paket)) << paket << " in " << feld("Depends").toStdString();
 
     // The same files as an install to /usr, and nothing else; the program stripped, the
     // compressed files reproducible.
