@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <optional>
@@ -28,6 +29,17 @@ inline constexpr std::string_view vorgewaehlte_zone = "Z";
 inline constexpr std::array<std::string_view, 12> monate_englisch{
     "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
 
+// For the spoken form; UTF-8, like every text of the program.
+inline constexpr std::array<std::string_view, 12> monate_deutsch{
+    "Januar", "Februar", "März",      "April",   "Mai",      "Juni",
+    "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+
+// The spoken form puts a zone's text "A-Zeit = UTC + 1 Stunde" as "A-Zeit (UTC + 1 Stunde)".
+inline constexpr std::string_view zonen_trenner = " = ";
+static_assert(std::ranges::all_of(zonen, [](const Zone& zone) {
+    return zone.text.find(zonen_trenner) != std::string_view::npos;
+}));
+
 // The zone's offset in hours, or nothing for a letter that is not a zone.
 std::optional<int> offset_der_zone(std::string_view zeit_zone);
 
@@ -47,5 +59,10 @@ struct Segmente {
 // Seconds precision keeps every year up to 9999 representable; the seconds are dropped anyway.
 Segmente segmente_berechnen(std::chrono::sys_seconds utc, int utc_offset,
                             std::string_view zeit_zone);
+
+// The same instant in full German words and numbers, for assistive technology to speak:
+// "15. Dezember 2026, 15:30 Uhr, A-Zeit (UTC + 1 Stunde)".
+std::string gesprochene_zeit(std::chrono::sys_seconds utc, int utc_offset,
+                             std::string_view zeit_zone);
 
 } // namespace taktische_zeit

@@ -96,6 +96,51 @@ TEST(Segmentberechnung, unabhaengig_von_zeitzone_und_sprache) {
     std::setlocale(LC_ALL, "C");
 }
 
+struct GesprochenFall {
+    const char* name;
+    sys_seconds utc;
+    const char* zone;
+    const char* erwartet;
+};
+
+class GesprocheneZeit : public testing::TestWithParam<GesprochenFall> {};
+
+// The spoken form comes from the same instant as the segments: both roll over together.
+TEST_P(GesprocheneZeit, in_ganzen_worten) {
+    const GesprochenFall& fall = GetParam();
+    const int offset = *taktische_zeit::offset_der_zone(fall.zone);
+    EXPECT_EQ(taktische_zeit::gesprochene_zeit(fall.utc, offset, fall.zone), fall.erwartet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, GesprocheneZeit,
+    testing::Values(GesprochenFall{"beispiel", sys_days{2026y / 12 / 15} + 14h + 30min + 5s, "A",
+                                   "15. Dezember 2026, 15:30 Uhr, A-Zeit (UTC + 1 Stunde)"},
+                    GesprochenFall{"b_ueber_das_jahresende",
+                                   sys_days{2026y / 12 / 31} + 22h + 30min, "B",
+                                   "1. Januar 2027, 0:30 Uhr, B-Zeit (UTC + 2 Stunden)"},
+                    GesprochenFall{"z_mit_umlaut_und_fuehrender_null",
+                                   sys_days{2025y / 3 / 9} + 9h + 5min, "Z",
+                                   "9. März 2025, 9:05 Uhr, Z-Zeit (UTC)"},
+                    GesprochenFall{"schalttag_sekunden_nicht_gerundet",
+                                   sys_days{2024y / 2 / 28} + 22h + 59min + 59s, "A",
+                                   "28. Februar 2024, 23:59 Uhr, A-Zeit (UTC + 1 Stunde)"},
+                    GesprochenFall{"b_in_den_schalttag", sys_days{2024y / 2 / 28} + 22h, "B",
+                                   "29. Februar 2024, 0:00 Uhr, B-Zeit (UTC + 2 Stunden)"},
+                    GesprochenFall{"jahr_2100_vierstellig", sys_days{2099y / 12 / 31} + 23h + 5min,
+                                   "A", "1. Januar 2100, 0:05 Uhr, A-Zeit (UTC + 1 Stunde)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GesprocheneZeit, jeder_monat_hat_seinen_namen) {
+    const char* namen[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
+                           "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+    for (unsigned monat = 1; monat <= 12; ++monat) {
+        const sys_days tag = year{2026} / month{monat} / 15;
+        EXPECT_EQ(taktische_zeit::gesprochene_zeit(tag, 0, "Z"),
+                  "15. " + std::string(namen[monat - 1]) + " 2026, 0:00 Uhr, Z-Zeit (UTC)");
+    }
+}
+
 TEST(Zonentabelle, offsets_und_texte) {
     EXPECT_EQ(taktische_zeit::offset_der_zone("A"), 1);
     EXPECT_EQ(taktische_zeit::offset_der_zone("B"), 2);
