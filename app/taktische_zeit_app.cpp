@@ -238,8 +238,10 @@ void TaktischeZeitApp::schriftgroesse_anpassen() {
 }
 
 void TaktischeZeitApp::zeit_aktualisieren() {
-    Stand stand{taktische_zeit::segmente_berechnen(uhr(), *utc_offset, zeit_zone->toStdString()),
-                root->size(), root->logicalDpiY()};
+    const auto jetzt = uhr();
+    const std::string zone = zeit_zone->toStdString();
+    Stand stand{taktische_zeit::segmente_berechnen(jetzt, *utc_offset, zone), root->size(),
+                root->logicalDpiY()};
     // Within a minute the texts stay the same. On an unchanged window, setting them and fitting
     // again would give exactly what is shown, so such a refresh only arms the next one.
     if (stand != gezeigt) {
@@ -249,8 +251,14 @@ void TaktischeZeitApp::zeit_aktualisieren() {
         zone_label->setText(qstring(segmente.zone));
         monat_jahr_label->setText(qstring(segmente.monat_jahr));
 
-        // Assistive technology reads the row as one thing: the whole tactical time as shown.
+        // Assistive technology reads the row as one thing: the whole tactical time as shown,
+        // and as a sentence to speak, from the same reading of the clock. Both are set before
+        // control returns to the event loop, where a screen reader's questions are answered.
         const QString anzeige = komplette_anzeige();
+        const QString gesprochen =
+            qstring(taktische_zeit::gesprochene_zeit(jetzt, *utc_offset, zone));
+        if (zeit_frame->accessibleDescription() != gesprochen)
+            zeit_frame->setAccessibleDescription(gesprochen);
         if (zeit_frame->accessibleName() != anzeige)
             zeit_frame->setAccessibleName(anzeige);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hauptfenster.h"
 #include "taktische_zeit_app.h"
 
 #include <QDialog>
@@ -19,7 +20,7 @@ struct Anwendung {
                                      std::chrono::hours{14} + std::chrono::minutes{30} +
                                      std::chrono::seconds{5};
     int ablesungen = 0;
-    TaktischeZeitApp app{new QWidget, [this] {
+    TaktischeZeitApp app{new Hauptfenster, [this] {
                              ++ablesungen;
                              return jetzt;
                          }};

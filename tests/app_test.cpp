@@ -210,19 +210,45 @@ TEST(Barrierefreiheit, dialog_behaelt_die_namen_von_qt) {
     EXPECT_EQ(barrierefreier_name(a.start_knopf()), "Start");
 }
 
-TEST(Barrierefreiheit, zeitzeile_heisst_wie_die_ganze_anzeige) {
-    Anwendung a;
-    a.jetzt = sys_days{2026y / 12 / 31} + 23h + 59min + 58s;
-    a.starten("Z");
-    EXPECT_EQ(barrierefreier_name(a.app.zeit_frame), "312359Zdec26");
-    EXPECT_EQ(barrierefreier_name(a.app.zeit_frame), a.anzeige());
-    EXPECT_EQ(barrierefreier_name(a.app.zeit_frame).size(), 12);
+QString barrierefreie_beschreibung(QWidget* widget) {
+    QAccessibleInterface* schnittstelle = QAccessible::queryAccessibleInterface(widget);
+    return schnittstelle ? schnittstelle->text(QAccessible::Description) : QString();
+}
 
-    // Every refresh brings the name along with the labels.
+TEST(Barrierefreiheit, zeitzeile_heisst_wie_die_anzeige_und_beschreibt_sie_in_worten) {
+    Anwendung a;
+    a.jetzt = sys_days{2026y / 12 / 31} + 22h + 59min + 58s;
+    a.starten("A");
+    EXPECT_EQ(barrierefreier_name(a.app.zeit_frame), "312359Adec26");
+    EXPECT_EQ(barrierefreier_name(a.app.zeit_frame), a.anzeige());
+    EXPECT_EQ(barrierefreie_beschreibung(a.app.zeit_frame),
+              "31. Dezember 2026, 23:59 Uhr, A-Zeit (UTC + 1 Stunde)");
+
+    // Every refresh brings name and description along with the labels.
     a.jetzt += 3s;
     a.auf_aktualisierung_warten();
-    EXPECT_EQ(a.anzeige(), "010000Zjan27");
-    EXPECT_EQ(barrierefreier_name(a.app.zeit_frame), "010000Zjan27");
+    EXPECT_EQ(a.anzeige(), "010000Ajan27");
+    EXPECT_EQ(barrierefreier_name(a.app.zeit_frame), "010000Ajan27");
+    EXPECT_EQ(barrierefreie_beschreibung(a.app.zeit_frame),
+              "1. Januar 2027, 0:00 Uhr, A-Zeit (UTC + 1 Stunde)");
+}
+
+// The main window is offered as a window with its title, holding only what shows.
+TEST(Barrierefreiheit, hauptfenster_bietet_nur_die_zeitzeile_an) {
+    Anwendung a;
+    a.starten("Z");
+    QAccessibleInterface* fenster = QAccessible::queryAccessibleInterface(a.app.root);
+    ASSERT_TRUE(fenster);
+    EXPECT_EQ(fenster->role(), QAccessible::Window);
+    EXPECT_EQ(fenster->text(QAccessible::Name), "Taktische Zeit by Quenlark, Ver. 2.0");
+    ASSERT_EQ(fenster->childCount(), 1);
+    QAccessibleInterface* zeile = fenster->child(0);
+    ASSERT_TRUE(zeile);
+    EXPECT_EQ(zeile->object(), a.app.zeit_frame);
+    EXPECT_EQ(fenster->indexOfChild(zeile), 0);
+    EXPECT_EQ(zeile->parent(), fenster);
+    for (QLabel* verborgen : {a.app.titel_label, a.app.info_label, a.app.version_label})
+        EXPECT_EQ(fenster->indexOfChild(QAccessible::queryAccessibleInterface(verborgen)), -1);
 }
 
 TEST(Aktualisierung, schliessen_des_hauptfensters_beendet_die_kette) {

@@ -1,9 +1,9 @@
 #include "aktualisierungslauf.h"
+#include "hauptfenster.h"
 #include "taktische_zeit_app.h"
 
 #include <QApplication>
 #include <QTimer>
-#include <QWidget>
 
 #include <chrono>
 #include <cstdlib>
@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
     QApplication anwendung(qt_argc, argv);
 
     sys_seconds jetzt = sys_days{2026y / 12 / 15} + 14h + 30min;
-    auto* root = new QWidget;
+    auto* root = new Hauptfenster;
     root->hide();
     TaktischeZeitApp app(root, [&] { return jetzt += 61min; });
     QObject::connect(root, &QObject::destroyed, &anwendung, &QApplication::quit);

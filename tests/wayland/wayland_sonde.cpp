@@ -9,6 +9,8 @@
 // Commands: "start" presses Start, "bild" saves dialog.png and hauptfenster.png (whichever is
 // shown) into the folder given as the only argument, "schliessen" closes the main window and
 // "abbrechen" the dialog, as the window manager's close would.
+#include "anwendungsstart.h"
+#include "hauptfenster.h"
 #include "taktische_zeit_app.h"
 
 #include <QApplication>
@@ -106,12 +108,12 @@ int main(int argc, char* argv[]) {
     // From here on as app/main.cpp.
     int qt_argc = 1;
     QGuiApplication::setDesktopFileName("de.quenlark.TaktischeZeit");
-    QApplication app(qt_argc, argv);
-    auto* root = new QWidget;
+    const auto app = anwendung_starten(qt_argc, argv);
+    auto* root = new Hauptfenster;
     root->hide();
     TaktischeZeitApp taktische_zeit(root);
-    QObject::connect(root, &QObject::destroyed, &app, &QApplication::quit);
+    QObject::connect(root, &QObject::destroyed, app.get(), &QApplication::quit);
 
     Sonde sonde(taktische_zeit, bilder);
-    return app.exec();
+    return app->exec();
 }
