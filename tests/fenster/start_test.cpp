@@ -1,7 +1,5 @@
 #include "x_sitzung.h"
 
-#include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -71,32 +69,6 @@ INSTANTIATE_TEST_SUITE_P(
                         "wayland-4711)."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The processes whose parent is this test, with their state letter ('Z' for an ended one that
-// is not yet reaped).
-std::map<pid_t, char> eigene_kinder() {
-    std::map<pid_t, char> kinder;
-    const pid_t ich = ::getpid();
-    for (const QString& eintrag : QDir("/proc").entryList(QDir::Dirs)) {
-        bool zahl = false;
-        const pid_t pid = eintrag.toInt(&zahl);
-        QFile stat("/proc/" + eintrag + "/stat");
-        if (!zahl || !stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid ...": the name may hold spaces and brackets.
-        const QByteArray zeile = stat.readAll();
-        const QList<QByteArray> felder = zeile.mid(zeile.lastIndexOf(')') + 2).split(' ');
-        if (felder.size() > 1 && felder[1].toInt() == ich)
-            kinder[pid] = felder[0].at(0);
-    }
-    return kinder;
-}
-
-QString beschreibung(pid_t pid) {
-    QFile befehl(QString("/proc/%1/cmdline").arg(pid));
-    befehl.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(befehl.readAll().replace('\0', ' ')).trimmed();
-}
-
 enum class Ende { dialog, hauptfenster };
 
 class OhneSitzungsbus : public testing::TestWithParam<Ende> {};
@@ -133,7 +105,7 @@ TEST_P(OhneSitzungsbus, nichts_bleibt_zurueck) {
     for (const auto& [pid, zustand] : eigene_kinder()) {
         if (vorher.contains(pid))
             continue;
-        neu << QString("%1 %2 (%3)").arg(pid).arg(zustand).arg(beschreibung(pid));
+        neu << QString("%1 %2 (%3)").arg(pid).arg(zustand).arg(befehlszeile(pid));
         if (zustand != 'Z')
             ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);

@@ -1,9 +1,13 @@
 #include "x_sitzung.h"
 
 #include <QColor>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
+
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -130,6 +134,31 @@ QString starten(const XSitzung& x) {
         return {};
     x.befehl("xdotool", {"windowactivate", "--sync", *dialog, "key", "Return"});
     return x.fenster_warten(haupt_titel).value_or(QString());
+}
+
+std::map<pid_t, char> eigene_kinder() {
+    std::map<pid_t, char> kinder;
+    const pid_t ich = ::getpid();
+    for (const QString& eintrag : QDir("/proc").entryList(QDir::Dirs)) {
+        bool zahl = false;
+        const pid_t pid = eintrag.toInt(&zahl);
+        QFile stat("/proc/" + eintrag + "/stat");
+        if (!zahl || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces and brackets.
+        const QByteArray zeile = stat.readAll();
+        const QList<QByteArray> felder = zeile.mid(zeile.lastIndexOf(')') + 2).split(' ');
+        if (felder.size() > 1 && felder[1].toInt() == ich)
+            kinder[pid] = felder[0].at(0);
+    }
+    return kinder;
+}
+
+QString befehlszeile(pid_t pid) {
+    QFile datei(QString("/proc/%1/cmdline").arg(pid));
+    if (!datei.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(datei.readAll().replace('\0', ' ')).trimmed();
 }
 
 QStringList farbfolge(const QImage& bild) {

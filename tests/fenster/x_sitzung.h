@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -54,6 +57,14 @@ inline const QString haupt_titel = "Taktische Zeit by Quenlark, Ver. 2.0";
 
 // Presses Start in the dialog and returns the main window once it shows, or an empty id.
 QString starten(const XSitzung& x);
+
+// The processes whose parent is this test, each with its state letter ('Z': ended, not reaped).
+// A test that makes itself a subreaper (PR_SET_CHILD_SUBREAPER) finds here also what its
+// descendants left behind when they ended.
+std::map<pid_t, char> eigene_kinder();
+
+// The command line of a process, for messages.
+QString befehlszeile(pid_t pid);
 
 // The colours of the text from left to right, one entry per run of columns: "blue", ...
 QStringList farbfolge(const QImage& bild);

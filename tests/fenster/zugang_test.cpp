@@ -1,8 +1,6 @@
 #include "x_sitzung.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -93,22 +91,6 @@ bool aktion_ausfuehren(AtspiAccessible* zugang) {
     return ausgefuehrt;
 }
 
-// The processes whose parent is this test.
-std::vector<pid_t> eigene_kinder() {
-    std::vector<pid_t> liste;
-    const QString ich = QString::number(::getpid());
-    for (const QString& eintrag : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile stat("/proc/" + eintrag + "/stat");
-        if (eintrag.toInt() == 0 || !stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray zeile = stat.readAll();
-        const QList<QByteArray> felder = zeile.mid(zeile.lastIndexOf(')') + 2).split(' ');
-        if (felder.size() > 1 && felder[1] == ich.toLatin1())
-            liste.push_back(eintrag.toInt());
-    }
-    return liste;
-}
-
 // A session bus with the accessibility stack behind it. Whatever the bus starts on its own
 // (the launcher, the accessibility bus, the registry) is adopted by this test when its parent
 // leaves, and ended with the bus.
@@ -157,9 +139,8 @@ public:
         std::vector<pid_t> rest;
         do {
             rest.clear();
-            for (pid_t pid : eigene_kinder())
-                if (std::ranges::find(vorher, pid) == vorher.end() &&
-                    ::waitpid(pid, nullptr, WNOHANG) == 0)
+            for (const auto& [pid, zustand] : eigene_kinder())
+                if (!vorher.contains(pid) && ::waitpid(pid, nullptr, WNOHANG) == 0)
                     rest.push_back(pid);
             QThread::msleep(50);
         } while (!rest.empty() && uhr.elapsed() < 3000);
@@ -178,7 +159,7 @@ public:
     Zugang desktop;
 
 private:
-    std::vector<pid_t> vorher;
+    std::map<pid_t, char> vorher;
     QTemporaryDir ablage;
     QProcess bus;
 };
