@@ -71,6 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 enum class Ende { dialog, hauptfenster };
 
+void PrintTo(Ende ende, std::ostream* aus) {
+    *aus << (ende == Ende::dialog ? "dialog" : "hauptfenster");
+}
+
 class OhneSitzungsbus : public testing::TestWithParam<Ende> {};
 
 // On an X server with no session bus, as on a wall screen, the program starts no process: none
