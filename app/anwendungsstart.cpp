@@ -62,8 +62,7 @@ QList<Meldung> zurueckgehalten;
     zeile += '\n';
     std::fwrite(zeile.constData(), 1, static_cast<size_t>(zeile.size()), stderr);
     std::fflush(stderr);
-    // No abort, so no core dump; nothing of the program has been built that would need tearing
-    // down.
+    // No abort and so no core dump; nothing has been built yet that would need taking down.
     std::_Exit(1);
 }
 
