@@ -207,16 +207,20 @@ TEST(Bildschirmleser, dialog_hauptfenster_und_die_naechste_minute) {
     const Zugang dialog = warten_auf_kind(anwendung.get(), ATSPI_ROLE_DIALOG, dialog_titel);
     ASSERT_TRUE(dialog);
     std::vector<Zugang> inhalt = kinder(dialog.get());
+    // Roles as libatspi names them; the names differ between its releases ("push button",
+    // "button"), the roles do not.
+    const auto eintrag = [](AtspiRole rolle, const QString& name) {
+        return als_qstring(atspi_role_get_name(rolle)) + ": " + name;
+    };
     QStringList gelesen;
     for (const Zugang& kind : inhalt)
-        gelesen << QString("%1: %2").arg(
-            als_qstring(atspi_accessible_get_role_name(kind.get(), nullptr)), name(kind.get()));
-    EXPECT_EQ(gelesen.join('\n').toStdString(),
-              "label: Welche taktische Zeit soll angezeigt werden?\n"
-              "radio button: A-Zeit = UTC + 1 Stunde\n"
-              "radio button: B-Zeit = UTC + 2 Stunden\n"
-              "radio button: Z-Zeit = UTC\n"
-              "push button: Start");
+        gelesen << eintrag(rolle(kind.get()), name(kind.get()));
+    const QStringList erwartet = {
+        eintrag(ATSPI_ROLE_LABEL, "Welche taktische Zeit soll angezeigt werden?"),
+        eintrag(ATSPI_ROLE_RADIO_BUTTON, "A-Zeit = UTC + 1 Stunde"),
+        eintrag(ATSPI_ROLE_RADIO_BUTTON, "B-Zeit = UTC + 2 Stunden"),
+        eintrag(ATSPI_ROLE_RADIO_BUTTON, "Z-Zeit = UTC"), eintrag(ATSPI_ROLE_PUSH_BUTTON, "Start")};
+    EXPECT_EQ(gelesen.join('\n').toStdString(), erwartet.join('\n').toStdString());
     ASSERT_EQ(inhalt.size(), 5u);
     EXPECT_TRUE(hat_zustand(inhalt[3].get(), ATSPI_STATE_CHECKED));
 
