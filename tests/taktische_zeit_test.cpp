@@ -103,6 +103,10 @@ struct GesprochenFall {
     const char* erwartet;
 };
 
+void PrintTo(const GesprochenFall& fall, std::ostream* aus) {
+    *aus << fall.name;
+}
+
 class GesprocheneZeit : public testing::TestWithParam<GesprochenFall> {};
 
 // The spoken form comes from the same instant as the segments: both roll over together.
