@@ -132,8 +132,16 @@ QString starten(const XSitzung& x) {
     const auto dialog = x.fenster_warten(dialog_titel);
     if (!dialog)
         return {};
-    x.befehl("xdotool", {"windowactivate", "--sync", *dialog, "key", "Return"});
-    return x.fenster_warten(haupt_titel).value_or(QString());
+    // Start is the dialog's default button. The key goes where the input focus is: ask the window
+    // manager to activate the dialog, and also give it the focus directly, so that a slow or
+    // declined activation does not swallow the key. Press again while the dialog is still up.
+    for (int versuch = 0; versuch < 3 && x.ist_sichtbar(dialog_titel); ++versuch) {
+        x.befehl("xdotool", {"windowactivate", *dialog});
+        x.befehl("xdotool", {"windowfocus", "--sync", *dialog, "key", "Return"});
+        if (const auto haupt = x.fenster_warten(haupt_titel, 5000))
+            return *haupt;
+    }
+    return {};
 }
 
 std::map<pid_t, char> eigene_kinder() {
