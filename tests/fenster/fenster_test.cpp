@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 TEST(EchteFenster, erst_der_dialog_und_schliessen_beendet_ohne_hauptfenster) {
@@ -64,11 +66,21 @@ TEST(EchteFenster, schrift_folgt_der_fenstergroesse) {
     const auto text_bei = [&](int breite, int hoehe) {
         x.befehl("xdotool",
                  {"windowsize", "--sync", haupt, QString::number(breite), QString::number(hoehe)});
-        QThread::msleep(600); // the debounced fit and a repaint
+        // The debounced fit and a repaint; on a busy machine they may take longer, so wait
+        // until two pictures in a row agree.
+        QThread::msleep(600);
+        QImage bild = x.bildschirmfoto(haupt);
+        QRect text = tinte(bild);
+        QElapsedTimer uhr;
+        for (uhr.start(); uhr.elapsed() < 5000;) {
+            QThread::msleep(200);
+            bild = x.bildschirmfoto(haupt);
+            const QRect davor = std::exchange(text, tinte(bild));
+            if (text == davor)
+                break;
+        }
         // The window keeps the size it was given; nothing in it makes it grow or shrink.
         EXPECT_EQ(x.geometrie(haupt).size(), QSize(breite, hoehe));
-        const QImage bild = x.bildschirmfoto(haupt);
-        const QRect text = tinte(bild);
         // The whole row is inside the window, clear of its edges.
         EXPECT_TRUE(QRect(1, 1, breite - 2, hoehe - 2).contains(text))
             << breite << "x" << hoehe << ": " << text.x() << "," << text.y() << " " << text.width()
