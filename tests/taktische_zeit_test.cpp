@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 using namespace std::chrono;
 using taktische_zeit::Segmente;
@@ -64,16 +65,6 @@ TEST_P(Segmentberechnung, ergibt_die_vier_segmente) {
 
 INSTANTIATE_TEST_SUITE_P(Faelle, Segmentberechnung, testing::ValuesIn(faelle),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Segmentberechnung, jeder_monat_hat_sein_kuerzel) {
-    const char* kuerzel[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                             "jul", "aug", "sep", "oct", "nov", "dec"};
-    for (unsigned monat = 1; monat <= 12; ++monat) {
-        const sys_days tag = year{2026} / month{monat} / 15;
-        EXPECT_EQ(segmente_berechnen(tag, 0, "Z").monat_jahr,
-                  std::string(kuerzel[monat - 1]) + "26");
-    }
-}
 
 TEST(Segmentberechnung, innerhalb_einer_minute_gleich) {
     const sys_seconds anfang = sys_days{2026y / 12 / 15} + 14h + 30min;
@@ -135,13 +126,18 @@ INSTANTIATE_TEST_SUITE_P(
                                    "A", "1. Januar 2100, 0:05 Uhr, A-Zeit (UTC + 1 Stunde)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(GesprocheneZeit, jeder_monat_hat_seinen_namen) {
-    const char* namen[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
-                           "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+// Every month, as shown and as spoken.
+TEST(Monate, jeder_monat_hat_kuerzel_und_namen) {
+    const std::pair<const char*, const char*> monate[] = {
+        {"jan", "Januar"},    {"feb", "Februar"}, {"mar", "März"},     {"apr", "April"},
+        {"may", "Mai"},       {"jun", "Juni"},    {"jul", "Juli"},     {"aug", "August"},
+        {"sep", "September"}, {"oct", "Oktober"}, {"nov", "November"}, {"dec", "Dezember"}};
     for (unsigned monat = 1; monat <= 12; ++monat) {
         const sys_days tag = year{2026} / month{monat} / 15;
+        const auto [kuerzel, name] = monate[monat - 1];
+        EXPECT_EQ(segmente_berechnen(tag, 0, "Z").monat_jahr, std::string(kuerzel) + "26");
         EXPECT_EQ(taktische_zeit::gesprochene_zeit(tag, 0, "Z"),
-                  "15. " + std::string(namen[monat - 1]) + " 2026, 0:00 Uhr, Z-Zeit (UTC)");
+                  "15. " + std::string(name) + " 2026, 0:00 Uhr, Z-Zeit (UTC)");
     }
 }
 

@@ -71,14 +71,14 @@ TEST(EchteFenster, schrift_folgt_der_fenstergroesse) {
         QThread::msleep(600);
         QImage bild = x.bildschirmfoto(haupt);
         QRect text = tinte(bild);
-        QElapsedTimer uhr;
-        for (uhr.start(); uhr.elapsed() < 5000;) {
-            QThread::msleep(200);
-            bild = x.bildschirmfoto(haupt);
-            const QRect davor = std::exchange(text, tinte(bild));
-            if (text == davor)
-                break;
-        }
+        warten_bis(
+            [&] {
+                QThread::msleep(200);
+                bild = x.bildschirmfoto(haupt);
+                const QRect davor = std::exchange(text, tinte(bild));
+                return text == davor;
+            },
+            5000);
         // The window keeps the size it was given; nothing in it makes it grow or shrink.
         EXPECT_EQ(x.geometrie(haupt).size(), QSize(breite, hoehe));
         // The whole row is inside the window, clear of its edges.

@@ -11,16 +11,16 @@
 
 #include <stdexcept>
 
-namespace {
-
-void warten_bis(const std::function<bool()>& bedingung, int ms) {
+bool warten_bis(const std::function<bool()>& bedingung, int ms) {
     QElapsedTimer uhr;
     uhr.start();
-    while (!bedingung() && uhr.elapsed() < ms)
+    while (!bedingung()) {
+        if (uhr.elapsed() >= ms)
+            return false;
         QThread::msleep(20);
+    }
+    return true;
 }
-
-} // namespace
 
 XSitzung::XSitzung(QSize bildschirm) {
     // Xvfb picks a free display number itself and writes it to the given descriptor (1: stdout).

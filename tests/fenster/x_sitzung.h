@@ -8,9 +8,13 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+
+// Asks every 20 ms whether the condition holds, for at most ms; whether it came to hold.
+bool warten_bis(const std::function<bool()>& bedingung, int ms);
 
 // A private X server (Xvfb) with the openbox window manager, for tests that need real windows.
 class XSitzung {

@@ -68,16 +68,19 @@ std::vector<Zugang> kinder(AtspiAccessible* zugang) {
 // The first child with this role and name, once there is one.
 Zugang warten_auf_kind(AtspiAccessible* eltern, AtspiRole gesucht, const QString& gesuchter_name,
                        int ms = 10000) {
-    QElapsedTimer uhr;
-    uhr.start();
-    do {
-        for (Zugang& kind : kinder(eltern))
-            if (kind && rolle(kind.get()) == gesucht && name(kind.get()) == gesuchter_name &&
-                hat_zustand(kind.get(), ATSPI_STATE_SHOWING))
-                return std::move(kind);
-        QThread::msleep(50);
-    } while (uhr.elapsed() < ms);
-    return {};
+    Zugang gefunden;
+    warten_bis(
+        [&] {
+            for (Zugang& kind : kinder(eltern))
+                if (kind && rolle(kind.get()) == gesucht && name(kind.get()) == gesuchter_name &&
+                    hat_zustand(kind.get(), ATSPI_STATE_SHOWING)) {
+                    gefunden = std::move(kind);
+                    return true;
+                }
+            return false;
+        },
+        ms);
+    return gefunden;
 }
 
 bool aktion_ausfuehren(AtspiAccessible* zugang) {
@@ -132,16 +135,16 @@ public:
         bus.terminate();
         bus.waitForFinished();
         // The launcher ends its accessibility bus and the registry when the session bus goes.
-        QElapsedTimer uhr;
-        uhr.start();
         std::vector<pid_t> rest;
-        do {
-            rest.clear();
-            for (const auto& [pid, zustand] : eigene_kinder())
-                if (!vorher.contains(pid) && ::waitpid(pid, nullptr, WNOHANG) == 0)
-                    rest.push_back(pid);
-            QThread::msleep(50);
-        } while (!rest.empty() && uhr.elapsed() < 3000);
+        warten_bis(
+            [&] {
+                rest.clear();
+                for (const auto& [pid, zustand] : eigene_kinder())
+                    if (!vorher.contains(pid) && ::waitpid(pid, nullptr, WNOHANG) == 0)
+                        rest.push_back(pid);
+                return rest.empty();
+            },
+            3000);
         for (pid_t pid : rest) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
@@ -226,11 +229,8 @@ TEST(Bildschirmleser, dialog_hauptfenster_und_die_naechste_minute) {
 
     // Choose B and press Start through the accessibility stack.
     ASSERT_TRUE(aktion_ausfuehren(inhalt[2].get()));
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!hat_zustand(inhalt[2].get(), ATSPI_STATE_CHECKED) && uhr.elapsed() < 5000)
-        QThread::msleep(50);
-    EXPECT_TRUE(hat_zustand(inhalt[2].get(), ATSPI_STATE_CHECKED));
+    EXPECT_TRUE(
+        warten_bis([&] { return hat_zustand(inhalt[2].get(), ATSPI_STATE_CHECKED); }, 5000));
     EXPECT_FALSE(hat_zustand(inhalt[3].get(), ATSPI_STATE_CHECKED));
     ASSERT_TRUE(aktion_ausfuehren(inhalt[4].get()));
     inhalt.clear();
@@ -249,9 +249,9 @@ TEST(Bildschirmleser, dialog_hauptfenster_und_die_naechste_minute) {
 
     // Its name is the twelve characters as shown, its description the spoken form, and both
     // change together at the next minute.
-    std::optional<std::pair<QString, QString>> erste;
     std::set<QString> minuten;
-    uhr.restart();
+    QElapsedTimer uhr;
+    uhr.start();
     while (minuten.size() < 2 && uhr.elapsed() < 30000) {
         if (const auto stand = zeile_lesen(zeile)) {
             ASSERT_TRUE(gesprochen.contains(stand->first)) << stand->first.toStdString();
