@@ -23,23 +23,45 @@ bool warten_bis(const std::function<bool()>& bedingung, int ms) {
 }
 
 XSitzung::XSitzung(QSize bildschirm) {
+    // Now and then, while other tests' servers come and go, openbox cannot open a display that
+    // has only just come up and ends at once. The session then starts afresh on a new server.
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        if (hochfahren(bildschirm))
+            return;
+        beenden();
+    }
+    throw std::runtime_error("no X server with openbox came up");
+}
+
+XSitzung::~XSitzung() {
+    beenden();
+}
+
+bool XSitzung::hochfahren(QSize bildschirm) {
     // Xvfb picks a free display number itself and writes it to the given descriptor (1: stdout).
     xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0",
                         QString("%1x%2x24").arg(bildschirm.width()).arg(bildschirm.height()),
                         "-nolisten", "tcp", "-dpi", "96"});
     if (!xvfb.waitForStarted() || !xvfb.waitForReadyRead(10000))
-        throw std::runtime_error("Xvfb did not start");
+        return false;
     anzeige = ":" + QString::fromLatin1(xvfb.readLine()).trimmed();
 
     wm.setProcessEnvironment(umgebung());
     wm.start("openbox", {});
     if (!wm.waitForStarted())
-        throw std::runtime_error("openbox did not start");
+        return false;
     // openbox is ready once it has claimed the screen's window-manager selection.
-    warten_bis([&] { return !befehl("wmctrl", {"-m"}).isEmpty(); }, 10000);
+    bool bereit = false;
+    warten_bis(
+        [&] {
+            bereit = !befehl("wmctrl", {"-m"}).isEmpty();
+            return bereit || wm.waitForFinished(0);
+        },
+        10000);
+    return bereit;
 }
 
-XSitzung::~XSitzung() {
+void XSitzung::beenden() {
     for (QProcess* prozess : {&wm, &xvfb}) {
         prozess->terminate();
         if (!prozess->waitForFinished(3000))

@@ -35,6 +35,9 @@ public:
     QImage bildschirmfoto(const QString& fenster) const;
 
 private:
+    bool hochfahren(QSize bildschirm);
+    void beenden();
+
     QString anzeige;
     QProcess xvfb;
     QProcess wm;

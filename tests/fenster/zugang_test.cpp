@@ -197,6 +197,9 @@ TEST(Bildschirmleser, dialog_hauptfenster_und_die_naechste_minute) {
     auto umgebung = stapel.umgebung_fuer_alle;
     // The faked clock leaves the monotonic clock alone, which the program's timers run on.
     umgebung.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
+    // Files keep their true times: with faked ones, fontconfig takes the machine's font caches
+    // for stale and rewrites them, and every other program then rewrites them back.
+    umgebung.insert("NO_FAKE_STAT", "1");
     // With sanitizers, libfaketime is loaded before their run-time library.
     umgebung.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
     Programm programm(x, umgebung, schnelle_uhr);
