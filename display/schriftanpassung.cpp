@@ -14,7 +14,6 @@ schriftgroesse::Schriftgroessen Schriftanpassung::groessen(const QString& text, 
     if (dpi != gemessene_dpi) {
         gemessene_dpi = dpi;
         zeilen.fill(std::nullopt);
-        zeit_schriften.fill(std::nullopt);
         titel_zeilenhoehen.fill(std::nullopt);
     }
     if (text != gemessener_text) {
@@ -25,10 +24,8 @@ schriftgroesse::Schriftgroessen Schriftanpassung::groessen(const QString& text, 
     const auto messen = [&](int groesse) {
         auto& zeile = zeilen[groesse];
         if (!zeile) {
-            auto& metrik = zeit_schriften[groesse];
-            if (!metrik)
-                metrik.emplace(QFont(schriftfamilie, groesse, QFont::Bold), geraet);
-            zeile = Zeile{metrik->horizontalAdvance(text), metrik->height()};
+            const QFontMetrics metrik(QFont(schriftfamilie, groesse, QFont::Bold), geraet);
+            zeile = Zeile{metrik.horizontalAdvance(text), metrik.height()};
         }
         const int titel_groesse = schriftgroesse::titel_groesse(groesse);
         auto& titel_hoehe = titel_zeilenhoehen[titel_groesse];
@@ -37,5 +34,8 @@ schriftgroesse::Schriftgroessen Schriftanpassung::groessen(const QString& text, 
         return schriftgroesse::Messung{zeile->breite, zeile->hoehe,
                                        *titel_hoehe + titelband_zusatz};
     };
-    return schriftgroesse::schriftgroessen_suchen(fenster.width(), fenster.height(), messen);
+    const auto groessen = schriftgroesse::schriftgroessen_suchen(fenster.width(), fenster.height(),
+                                                                 messen, letzte_groesse);
+    letzte_groesse = groessen.zeit;
+    return groessen;
 }

@@ -3,7 +3,6 @@
 #include "schriftgroesse.h"
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QSize>
 #include <QString>
 
@@ -15,10 +14,11 @@ class QPaintDevice;
 inline constexpr const char* schriftfamilie = "Arial";
 
 // The font-size search with real fonts: bold candidates for the time text, the title font's
-// line height for the title band. Loading a font at a new size is what costs. The text stays the
-// same for a minute while the window may be resized many times, and the title band does not
-// depend on the text at all, so measurements are kept and reused as long as they hold; the
-// search over them gives exactly what a fresh one would.
+// line height for the title band. Each probe font is made for its one measurement and released.
+// A search starts at the size the last one found, so that a new minute or a small resize measures
+// two or three sizes. The text stays the same for a minute while the window may be resized many
+// times, and the title band does not depend on the text at all, so measurements are kept and
+// reused as long as they hold; the search over them gives exactly what a fresh one would.
 class Schriftanpassung {
 public:
     // titelband_zusatz: what the title band adds to its font's line height (insets, free space).
@@ -35,11 +35,9 @@ private:
 
     QString gemessener_text;
     int gemessene_dpi = 0;
+    int letzte_groesse = schriftgroesse::kleinste_groesse;
     JeGroesse<Zeile> zeilen;           // the time text in bold, by its size
     JeGroesse<int> titel_zeilenhoehen; // the title font's line height, by the title size
-    // The bold candidate fonts themselves, held for good: the toolkit drops fonts that nobody
-    // holds from its cache within seconds, and each new minute would load them all again.
-    JeGroesse<QFontMetrics> zeit_schriften;
 };
 
 // The line height (ascent plus descent) of a font on a device.

@@ -37,8 +37,12 @@ constexpr int info_groesse(int zeit_groesse) {
     return std::max(7, zeit_groesse * 18 / 100);
 }
 
-// Tries the sizes upward and stops at the first one that does not fit.
+// The largest size from 8 up to the first one that does not fit, or 8 when none fits. The search
+// begins at start (usually the size the last search found) and goes upward while the sizes fit,
+// or downward until one fits. A larger size is never narrower or lower than a smaller one, so
+// whether a size fits changes at most once along the sizes, and every start gives the same answer
+// as trying all sizes upward from 8; from a nearby start it takes two or three measurements.
 Schriftgroessen schriftgroessen_suchen(int fenster_breite, int fenster_hoehe,
-                                       const Messfunktion& messen);
+                                       const Messfunktion& messen, int start = kleinste_groesse);
 
 } // namespace schriftgroesse
