@@ -1,0 +1,23 @@
+# `cpack` (make package) builds a Debian package of what `cmake --install` puts in place. Its
+# dependencies are the shared libraries the program links, as dpkg-shlibdeps finds them, and the
+# font that stands in for Arial: Liberation 2, which Debian 12 ships as fonts-liberation2 and
+# Debian 13 as fonts-liberation (fonts-liberation2 is only a transitional package there). Qt's
+# platform plugins, without which no window opens, are only recommended by Qt's libraries, so
+# the package asks for them itself.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Uhr mit großer Anzeige der taktischen Zeit")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Zeigt das aktuelle Datum und die Uhrzeit als taktische Zeit, eine
+Datum-Zeit-Gruppe aus zwölf Zeichen wie 151430Adec26, groß in einem
+Fenster beliebiger Größe. Beim Start wählt man die Zeitzone: A (UTC + 1
+Stunde), B (UTC + 2 Stunden) oder Z (UTC).]])
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TAKTISCHE_ZEIT_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TAKTISCHE_ZEIT_HOMEPAGE}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation (>= 1:2) | fonts-liberation2, qt6-qpa-plugins")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
