@@ -10,7 +10,11 @@ endif
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all run alles_bauen test bench install package test-debian13 test-paket clean
+.PHONY: all run alles_bauen test bench install package test-debian13 test-paket windows \
+	test-windows clean
+
+DEBIAN_RELEASE := $(shell . /etc/os-release && echo $$VERSION_CODENAME)
+ALS_ROOT := $(if $(filter 0,$(shell id -u)),,sudo)
 
 # Configures $(BUILD_DIR) once, with the tests if $(1) is ON. A tree that has the tests keeps
 # them when only the program is asked for; later changes of the CMake files reconfigure by
@@ -41,8 +45,9 @@ alles_bauen:
 	$(call konfigurieren,ON)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# Everything but the Windows build's tests, which make test-windows runs.
 test: alles_bauen
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -LE windows
 
 # The fit's benchmark, two minutes of idle cost beside the floors and xclock, then start-up times.
 bench: alles_bauen
@@ -79,6 +84,27 @@ test-paket: package
 	@tools/pakete-installieren chroot
 	tools/debian-chroot paket $$(. /etc/os-release && echo $$VERSION_CODENAME) \
 	    $(BUILD_DIR)/taktische-zeit_*.deb
+
+# The Windows installer and portable zip in build-windows/ (or WINDOWS_BUILD_DIR, a folder of
+# this tree), cross-built with Debian's MinGW-w64 against Qt built from Debian 13's source.
+# Debian 13 builds them itself; other releases, whose Qt host tools are of another version, build
+# them in a Debian 13 chroot (as root, through sudo). SIGN_CERT=cert.pem SIGN_KEY=key.pem signs
+# the program and the installer.
+WINDOWS_BUILD_DIR ?= build-windows
+windows:
+ifeq ($(DEBIAN_RELEASE),trixie)
+	@tools/pakete-installieren windows
+	tools/windows/bauen "$(WINDOWS_BUILD_DIR)" "$(SIGN_CERT)" "$(SIGN_KEY)"
+else
+	@tools/pakete-installieren chroot
+	$(ALS_ROOT) tools/debian-chroot windows "$(WINDOWS_BUILD_DIR)" "$(SIGN_CERT)" "$(SIGN_KEY)"
+endif
+
+# The Windows build under wine on a private Xvfb: installer, program, uninstaller, zip, the
+# files' imports, and a signed build.
+test-windows: windows alles_bauen
+	@tools/pakete-installieren windows-pruefung
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -L windows
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,0 +1,11 @@
+# `cpack` in build-windows/ (make windows) builds the installer and the portable zip of what
+# `cmake --install` puts in place; the installer's script is NSIS.template.in beside this file.
+set(CPACK_GENERATOR NSIS ZIP)
+set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "${produkt}")
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY de.quenlark.TaktischeZeit)
+set(CPACK_NSIS_DISPLAY_NAME "${produkt}")
+set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+set(CPACK_TAKTISCHE_ZEIT_URHEBER "${urheber}")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/paket-namen.cmake)
+list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
