@@ -1,0 +1,498 @@
+// The Windows build (make windows) as a Windows user meets it, under Debian's wine on a private
+// X server with openbox: the installer, the installed program, the uninstaller and the portable
+// zip, in one fresh wine prefix for the whole run. Then the files themselves: what the program
+// and its DLLs import, and the signatures of a signed build.
+#include "fenster/x_sitzung.h"
+#include "tinte.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace {
+
+const QString bau = WINDOWS_BAU;
+const QString version = VERSION;
+const QString installer = bau + "/taktische-zeit-" + version + "-win64-setup.exe";
+const QString zip = bau + "/taktische-zeit-" + version + "-win64.zip";
+const QString ordner_im_zip = "taktische-zeit-" + version + "-win64";
+const QString installiert = "Program Files/Taktische Zeit";
+const QString deinstallation_schluessel =
+    R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\de.quenlark.TaktischeZeit)";
+const QString startmenue_eintrag =
+    "ProgramData/Microsoft/Windows/Start Menu/Programs/Taktische Zeit.lnk";
+
+// Runs a command and returns its exit status (-1: did not end in time) and what it printed.
+std::pair<int, QString>
+ausfuehren(const QString& programm, const QStringList& argumente,
+           const QProcessEnvironment& umgebung = QProcessEnvironment::systemEnvironment(),
+           int ms = 120000) {
+    QProcess prozess;
+    prozess.setProcessEnvironment(umgebung);
+    prozess.setProcessChannelMode(QProcess::MergedChannels);
+    prozess.start(programm, argumente);
+    if (!prozess.waitForFinished(ms) || prozess.exitStatus() != QProcess::NormalExit) {
+        prozess.kill();
+        prozess.waitForFinished();
+        return {-1, QString::fromUtf8(prozess.readAll())};
+    }
+    return {prozess.exitCode(), QString::fromUtf8(prozess.readAll())};
+}
+
+// The zip unpacked into a folder of its own.
+QString auspacken(const QTemporaryDir& ziel) {
+    const auto [status, ausgabe] =
+        ausfuehren("cmake", {"-E", "chdir", ziel.path(), "cmake", "-E", "tar", "xf", zip});
+    EXPECT_EQ(status, 0) << ausgabe.toStdString();
+    return ziel.path() + "/" + ordner_im_zip;
+}
+
+// A fresh wine prefix on a private X server, with Arial, as Windows has it: Liberation Sans
+// under Arial's name, in the prefix only.
+class Wine {
+public:
+    Wine() {
+        if (!ablage.isValid())
+            throw std::runtime_error("no temporary folder");
+        QDir().mkpath(ablage.path() + "/home");
+        auto [status, ausgabe] = ausfuehren("wine", {"wineboot", "--init"}, umgebung(), 300000);
+        if (status != 0)
+            throw std::runtime_error("wineboot: " + ausgabe.toStdString());
+        warten();
+        arial_einrichten();
+    }
+    ~Wine() { ausfuehren("wineserver", {"-k"}, umgebung()); }
+
+    QString laufwerk_c() const { return ablage.path() + "/prefix/drive_c"; }
+
+    QProcessEnvironment umgebung() const {
+        auto umgebung = x.umgebung();
+        umgebung.insert("WINEPREFIX", ablage.path() + "/prefix");
+        umgebung.insert("WINEARCH", "win64");
+        umgebung.insert("WINEDEBUG", "-all");
+        // No .NET or browser engine to install, and no menu entries on this machine's desktop.
+        umgebung.insert("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d");
+        umgebung.insert("HOME", ablage.path() + "/home");
+        return umgebung;
+    }
+
+    std::pair<int, QString> wine(const QStringList& argumente, int ms = 120000) const {
+        return ausfuehren("wine", argumente, umgebung(), ms);
+    }
+    // Until every process of the prefix has ended.
+    void warten() const { ausfuehren("wineserver", {"-w"}, umgebung(), 300000); }
+
+    QString registrierung(const QString& schluessel) const {
+        return wine({"reg", "query", schluessel}).second;
+    }
+
+    // Every file in drive C and every key of the registry, to see what an installation leaves.
+    QSet<QString> bestand() const {
+        QSet<QString> alles;
+        QDirIterator dateien(laufwerk_c(), QDir::Files | QDir::Hidden | QDir::System,
+                             QDirIterator::Subdirectories);
+        while (dateien.hasNext())
+            alles << dateien.next().mid(laufwerk_c().size());
+        for (const char* name : {"system.reg", "user.reg", "userdef.reg"}) {
+            QFile datei(ablage.path() + "/prefix/" + name);
+            if (!datei.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& zeile : datei.readAll().split('\n'))
+                if (zeile.startsWith('['))
+                    alles << QString::fromUtf8(zeile.left(zeile.indexOf(']') + 1));
+        }
+        return alles;
+    }
+
+    XSitzung x;
+
+private:
+    void arial_einrichten() const {
+        const QString fonts = laufwerk_c() + "/windows/Fonts";
+        for (const auto& [stil, datei, name] :
+             {std::tuple{"Regular", "arial.ttf", "Arial (TrueType)"},
+              std::tuple{"Bold", "arialbd.ttf", "Arial Bold (TrueType)"}}) {
+            const QString liberation =
+                ausfuehren("fc-match", {"-f", "%{file}", QString("Liberation Sans:%1").arg(stil)})
+                    .second;
+            const auto [status, ausgabe] = ausfuehren(
+                "/usr/bin/python3", {ARIAL_SKRIPT, liberation, fonts + "/" + datei, stil});
+            if (status != 0)
+                throw std::runtime_error("Arial: " + ausgabe.toStdString());
+            wine({"reg", "add", R"(HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts)", "/v",
+                  name, "/d", datei, "/f"});
+        }
+        warten();
+    }
+
+    QTemporaryDir ablage;
+};
+
+// A Windows program run through wine; ended with the prefix's processes if still running.
+class WindowsProgramm {
+public:
+    WindowsProgramm(const Wine& wine, const QString& programm) : wine(wine) {
+        ablauf.setProcessEnvironment(wine.umgebung());
+        ablauf.setProcessChannelMode(QProcess::ForwardedChannels);
+        ablauf.start("wine", {programm});
+        ablauf.waitForStarted();
+    }
+    ~WindowsProgramm() {
+        if (ablauf.state() != QProcess::NotRunning) {
+            ausfuehren("wineserver", {"-k"}, wine.umgebung());
+            ablauf.waitForFinished();
+        }
+    }
+    std::optional<int> ende_warten(int ms = 20000) {
+        if (!ablauf.waitForFinished(ms) || ablauf.exitStatus() != QProcess::NormalExit)
+            return std::nullopt;
+        return ablauf.exitCode();
+    }
+
+private:
+    const Wine& wine;
+    QProcess ablauf;
+};
+
+// The tactical time as the test reckons it itself, for the UTC time given.
+QString taktische_zeit(const QDateTime& utc, int offset, const QString& zone) {
+    static const char* const monate[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                         "jul", "aug", "sep", "oct", "nov", "dec"};
+    const QDateTime zeit = utc.addSecs(offset * 3600);
+    return zeit.toString("ddHHmm") + zone + monate[zeit.date().month() - 1] + zeit.toString("yy");
+}
+
+// The time row read off a screenshot by OCR: everything brighter than the black ground becomes
+// black on white, as OCR wants it.
+QString ablesen(const QImage& bild) {
+    QImage vorlage(bild.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            vorlage.setPixel(
+                x, y, QColor(bild.pixel(x, y)).value() > 100 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    QTemporaryDir ablage;
+    const QString datei = ablage.path() + "/zeile.png";
+    vorlage.save(datei);
+    const auto [status, text] =
+        ausfuehren("tesseract", {datei, "stdout", "--psm", "7", "-c",
+                                 "tessedit_char_whitelist=0123456789ABZabcdefgjlmnoprstuvy"});
+    return status == 0 ? text.trimmed().remove(' ') : QString();
+}
+
+// Whether the window shows the tactical time of the zone, of the minute before or after the
+// picture was taken.
+void zeigt_die_zeit(const XSitzung& x, const QString& fenster, int offset, const QString& zone) {
+    const QDateTime vorher = QDateTime::currentDateTimeUtc();
+    const QImage bild = x.bildschirmfoto(fenster);
+    const QDateTime nachher = QDateTime::currentDateTimeUtc();
+    ASSERT_FALSE(bild.isNull());
+    EXPECT_EQ(farbfolge(bild), QStringList({"blue", "yellow", "green", "blue"}));
+    for (const QPoint ecke :
+         {QPoint(0, 0), QPoint(bild.width() - 1, 0), QPoint(0, bild.height() - 1),
+          QPoint(bild.width() - 1, bild.height() - 1)})
+        EXPECT_EQ(bild.pixel(ecke), qRgb(0, 0, 0));
+    const QString gelesen = ablesen(bild);
+    EXPECT_TRUE(gelesen == taktische_zeit(vorher, offset, zone) ||
+                gelesen == taktische_zeit(nachher, offset, zone))
+        << "read " << gelesen.toStdString() << ", expected "
+        << taktische_zeit(vorher, offset, zone).toStdString();
+}
+
+// The ink of the time row once the picture has settled after a resize.
+QRect tinte_nach_groesse(const XSitzung& x, const QString& fenster, int breite, int hoehe) {
+    x.befehl("xdotool",
+             {"windowsize", "--sync", fenster, QString::number(breite), QString::number(hoehe)});
+    QThread::msleep(600);
+    QRect text = tinte(x.bildschirmfoto(fenster));
+    warten_bis(
+        [&] {
+            QThread::msleep(200);
+            return std::exchange(text, tinte(x.bildschirmfoto(fenster))) == text;
+        },
+        5000);
+    EXPECT_EQ(x.geometrie(fenster).size(), QSize(breite, hoehe));
+    EXPECT_TRUE(QRect(1, 1, breite - 2, hoehe - 2).contains(text))
+        << breite << "x" << hoehe << ": " << text.width() << "x" << text.height();
+    return text;
+}
+
+// Rows of a column band of a picture that have a pixel darker than the limit, as runs: the lines
+// of text or the controls drawn there on the dialog's light ground.
+QList<std::pair<int, int>> dunkle_zeilen(const QImage& bild, int links, int rechts, int grenze,
+                                         int ab = 0) {
+    QList<std::pair<int, int>> baender;
+    for (int y = ab; y < bild.height(); ++y) {
+        bool dunkel = false;
+        for (int x = links; x <= rechts && !dunkel; ++x)
+            dunkel = QColor(bild.pixel(x, y)).value() < grenze;
+        if (!dunkel)
+            continue;
+        if (!baender.isEmpty() && baender.back().second == y - 1)
+            baender.back().second = y;
+        else
+            baender.append({y, y});
+    }
+    return baender;
+}
+
+void klicken(const XSitzung& x, const QString& fenster, QPoint punkt) {
+    x.befehl("xdotool", {"mousemove", "--window", fenster, QString::number(punkt.x()),
+                         QString::number(punkt.y()), "click", "1"});
+}
+
+class UnterWine : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(QFile::exists(installer)) << installer.toStdString() << ": make windows";
+        ASSERT_TRUE(QFile::exists(zip)) << zip.toStdString() << ": make windows";
+        wine = std::make_unique<Wine>();
+        vor_der_installation = wine->bestand();
+    }
+    static void TearDownTestSuite() { wine.reset(); }
+
+    static inline std::unique_ptr<Wine> wine;
+    static inline QSet<QString> vor_der_installation;
+};
+
+TEST_F(UnterWine, installiert_still_ins_startmenue_und_die_liste_der_apps) {
+    const auto [status, ausgabe] = wine->wine({installer, "/S"});
+    EXPECT_EQ(status, 0) << ausgabe.toStdString();
+    wine->warten();
+
+    for (const char* datei :
+         {"taktische-zeit.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll",
+          "platforms/qwindows.dll", "styles/qmodernwindowsstyle.dll", "libstdc++-6.dll",
+          "libgcc_s_seh-1.dll", "libwinpthread-1.dll", "LICENSE.txt", "Lizenzen/LIESMICH.txt",
+          "Lizenzen/LGPL-3.0-only.txt", "Lizenzen/GPL-3.0-only.txt", "Deinstallieren.exe"})
+        EXPECT_TRUE(QFile::exists(wine->laufwerk_c() + "/" + installiert + "/" + datei)) << datei;
+    EXPECT_TRUE(QFile::exists(wine->laufwerk_c() + "/" + startmenue_eintrag));
+
+    const QString eintrag = wine->registrierung(deinstallation_schluessel);
+    for (const char* wert :
+         {R"(DisplayName\s+REG_SZ\s+Taktische Zeit\r?$)", R"(Publisher\s+REG_SZ\s+Quenlark\r?$)",
+          R"(DisplayVersion\s+REG_SZ\s+2\.0\r?$)",
+          R"(DisplayIcon\s+REG_SZ\s+C:\\Program Files\\Taktische Zeit\\taktische-zeit\.exe,0)",
+          R"(UninstallString\s+REG_SZ\s+"C:\\Program Files\\Taktische Zeit\\Deinstallieren\.exe")"})
+        EXPECT_TRUE(eintrag.contains(QRegularExpression(wert, QRegularExpression::MultilineOption)))
+            << wert << " in:\n"
+            << eintrag.toStdString();
+}
+
+TEST_F(UnterWine, installiertes_programm_zeigt_die_zone_die_die_maus_waehlt) {
+    WindowsProgramm programm(*wine, "C:/" + installiert + "/taktische-zeit.exe");
+    const XSitzung& x = wine->x;
+    const auto dialog = x.fenster_warten(dialog_titel, 60000);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(x.geometrie(*dialog).size(), QSize(360, 220));
+    EXPECT_FALSE(x.ist_sichtbar(haupt_titel));
+
+    // The radio buttons' circles start 50 px from the dialog's left edge, A first; below them,
+    // "Start" is written in the middle of its button.
+    const QImage bild = x.bildschirmfoto(*dialog);
+    // The question above them may reach into that column too.
+    auto knoepfe = dunkle_zeilen(bild, 50, 58, 215);
+    ASSERT_GE(knoepfe.size(), 3) << "radio buttons found at x 50..58";
+    knoepfe = knoepfe.last(3);
+    const auto start = dunkle_zeilen(bild, 170, 190, 110, knoepfe.back().second + 5);
+    ASSERT_FALSE(start.isEmpty()) << "no Start button below the radio buttons";
+    klicken(x, *dialog, {56, (knoepfe[0].first + knoepfe[0].second) / 2});
+    QThread::msleep(300);
+    klicken(x, *dialog, {180, (start[0].first + start[0].second) / 2});
+
+    const auto haupt = x.fenster_warten(haupt_titel, 20000);
+    ASSERT_TRUE(haupt);
+    QThread::msleep(1000);
+    EXPECT_FALSE(x.ist_sichtbar(dialog_titel));
+    EXPECT_EQ(x.geometrie(*haupt).size(), QSize(620, 260));
+    zeigt_die_zeit(x, *haupt, 1, "A");
+
+    const QRect anfang = tinte_nach_groesse(x, *haupt, 620, 260);
+    const QRect gross = tinte_nach_groesse(x, *haupt, 1300, 500);
+    EXPECT_GT(gross.width(), anfang.width());
+    EXPECT_GT(gross.height(), anfang.height());
+    const QRect klein = tinte_nach_groesse(x, *haupt, 300, 150);
+    EXPECT_LT(klein.width(), anfang.width());
+
+    x.befehl("wmctrl", {"-c", haupt_titel});
+    EXPECT_EQ(programm.ende_warten(), 0);
+}
+
+TEST_F(UnterWine, dialog_schliessen_beendet_ohne_hauptfenster) {
+    WindowsProgramm programm(*wine, "C:/" + installiert + "/taktische-zeit.exe");
+    const XSitzung& x = wine->x;
+    ASSERT_TRUE(x.fenster_warten(dialog_titel, 60000));
+    x.befehl("wmctrl", {"-c", dialog_titel});
+    EXPECT_EQ(programm.ende_warten(), 0);
+    EXPECT_FALSE(x.ist_sichtbar(haupt_titel));
+}
+
+TEST_F(UnterWine, deinstalliert_still_ohne_reste) {
+    const auto [status, ausgabe] = wine->wine({"C:/" + installiert + "/Deinstallieren.exe", "/S"});
+    EXPECT_EQ(status, 0) << ausgabe.toStdString();
+    // The uninstaller runs on as a copy of itself in the temporary folder, to delete itself.
+    wine->warten();
+
+    EXPECT_FALSE(QFileInfo::exists(wine->laufwerk_c() + "/" + installiert));
+    EXPECT_FALSE(QFileInfo::exists(wine->laufwerk_c() + "/" + startmenue_eintrag));
+    EXPECT_FALSE(wine->registrierung(deinstallation_schluessel).contains("DisplayName"));
+    QStringList neu;
+    for (const QString& eintrag : wine->bestand() - vor_der_installation)
+        if (!eintrag.contains("/Temp/", Qt::CaseInsensitive))
+            neu << eintrag;
+    neu.sort();
+    EXPECT_TRUE(neu.isEmpty()) << "left behind:\n" << neu.join('\n').toStdString();
+}
+
+TEST_F(UnterWine, zip_ausgepackt_anderswo_startet_mit_zone_z) {
+    QTemporaryDir ablage;
+    const QString ordner = auspacken(ablage);
+    WindowsProgramm programm(*wine, ordner + "/taktische-zeit.exe");
+    const XSitzung& x = wine->x;
+    ASSERT_TRUE(x.fenster_warten(dialog_titel, 60000));
+    // Start right away: Z is preselected.
+    const QString haupt = starten(x);
+    ASSERT_FALSE(haupt.isEmpty());
+    QThread::msleep(1000);
+    zeigt_die_zeit(x, haupt, 0, "Z");
+    x.befehl("wmctrl", {"-c", haupt_titel});
+    EXPECT_EQ(programm.ende_warten(), 0);
+}
+
+// What a DLL or program imports, and which subsystem it is built for, as objdump reads it.
+struct PeKopf {
+    QString subsystem;
+    QStringList importe;
+};
+PeKopf pe_kopf(const QString& datei) {
+    const auto [status, ausgabe] = ausfuehren("objdump", {"-p", datei});
+    EXPECT_EQ(status, 0) << datei.toStdString() << ": " << ausgabe.toStdString();
+    PeKopf kopf;
+    kopf.subsystem =
+        QRegularExpression(R"(^Subsystem\s+\S+\s+\((.*)\))", QRegularExpression::MultilineOption)
+            .match(ausgabe)
+            .captured(1);
+    auto treffer = QRegularExpression(R"(DLL Name: (\S+))").globalMatch(ausgabe);
+    while (treffer.hasNext())
+        kopf.importe << treffer.next().captured(1);
+    return kopf;
+}
+
+TEST(PeDateien, programm_ist_ein_gui_programm) {
+    QTemporaryDir ablage;
+    const QString ordner = auspacken(ablage);
+    EXPECT_EQ(pe_kopf(ordner + "/taktische-zeit.exe").subsystem.toStdString(), "Windows GUI");
+}
+
+// Every DLL that the program or a DLL beside it imports is either part of Windows itself or
+// shipped beside the program.
+TEST(PeDateien, jede_importierte_dll_ist_von_windows_oder_liegt_bei) {
+    // Windows 10 and 11 have these in System32.
+    const QSet<QString> windows = {
+        "advapi32.dll", "authz.dll",    "bcrypt.dll",  "comctl32.dll", "comdlg32.dll",
+        "d3d11.dll",    "d3d12.dll",    "d3d9.dll",    "dwmapi.dll",   "dwrite.dll",
+        "dxgi.dll",     "gdi32.dll",    "imm32.dll",   "kernel32.dll", "mpr.dll",
+        "msvcrt.dll",   "netapi32.dll", "ntdll.dll",   "ole32.dll",    "oleaut32.dll",
+        "setupapi.dll", "shcore.dll",   "shell32.dll", "shlwapi.dll",  "user32.dll",
+        "userenv.dll",  "uxtheme.dll",  "version.dll", "winmm.dll",    "ws2_32.dll",
+        "wtsapi32.dll", "cfgmgr32.dll", "dcomp.dll",   "d2d1.dll",     "runtimeobject.dll"};
+    QTemporaryDir ablage;
+    const QString ordner = auspacken(ablage);
+    QSet<QString> beigelegt;
+    QStringList dateien;
+    QDirIterator suche(ordner, {"*.exe", "*.dll"}, QDir::Files, QDirIterator::Subdirectories);
+    while (suche.hasNext()) {
+        dateien << suche.next();
+        beigelegt << suche.fileName().toLower();
+    }
+    EXPECT_GE(dateien.size(), 9);
+    for (const QString& datei : dateien) {
+        for (const QString& dll : pe_kopf(datei).importe) {
+            const QString name = dll.toLower();
+            EXPECT_TRUE(windows.contains(name) || beigelegt.contains(name) ||
+                        name.startsWith("api-ms-win-"))
+                << QDir(ordner).relativeFilePath(datei).toStdString() << " imports "
+                << dll.toStdString() << ", which is neither Windows' own nor shipped";
+        }
+    }
+}
+
+// The version resource as Explorer shows it, and the icon, read with icoutils' wrestool.
+TEST(PeDateien, versionsangaben_und_symbol) {
+    QTemporaryDir ablage;
+    const QString programm = auspacken(ablage) + "/taktische-zeit.exe";
+    const auto [status, liste] = ausfuehren("wrestool", {"--list", programm});
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(liste.contains("--type=14")) << "group icon:\n" << liste.toStdString();
+    QProcess auszug;
+    auszug.start("wrestool", {"--extract", "--type=16", "--raw", programm});
+    auszug.waitForFinished();
+    const QByteArray roh = auszug.readAllStandardOutput();
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(roh.constData()), roh.size() / 2);
+    // Each name and its value, padded with zeros to the next four bytes.
+    for (const auto& [name, wert] :
+         {std::pair{"ProductName", "Taktische Zeit"}, std::pair{"CompanyName", "Quenlark"},
+          std::pair{"ProductVersion", "2.0"}})
+        EXPECT_TRUE(text.contains(QRegularExpression(QString(name) + "\\x{0}+" + wert + "\\x{0}")))
+            << name;
+}
+
+QString pruefen(const QString& datei, const QString& zertifikat = {}) {
+    QStringList argumente{"verify", "-in", datei};
+    if (!zertifikat.isEmpty())
+        argumente << "-CAfile" << zertifikat;
+    return ausfuehren("osslsigncode", argumente).second;
+}
+
+TEST(Signatur, ohne_zertifikat_ist_nichts_signiert) {
+    QTemporaryDir ablage;
+    for (const QString& datei : {installer, auspacken(ablage) + "/taktische-zeit.exe"})
+        EXPECT_TRUE(pruefen(datei).contains("No signature found")) << datei.toStdString();
+}
+
+// make windows with a throw-away certificate signs the program and the installer.
+TEST(Signatur, mit_zertifikat_sind_programm_und_installer_signiert) {
+    QTemporaryDir ablage;
+    const QString zertifikat = ablage.path() + "/zertifikat.pem";
+    const QString schluessel = ablage.path() + "/schluessel.pem";
+    auto [status, ausgabe] = ausfuehren(
+        "openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                    "/CN=Taktische Zeit Test/O=Quenlark", "-addext", "extendedKeyUsage=codeSigning",
+                    "-keyout", schluessel, "-out", zertifikat});
+    ASSERT_EQ(status, 0) << ausgabe.toStdString();
+
+    const QString signiert_bau = "build-windows-signiert";
+    std::tie(status, ausgabe) =
+        ausfuehren("make",
+                   {"-C", QUELL_VERZEICHNIS, "windows", "SIGN_CERT=" + zertifikat,
+                    "SIGN_KEY=" + schluessel, "WINDOWS_BUILD_DIR=" + signiert_bau},
+                   QProcessEnvironment::systemEnvironment(), 1800000);
+    ASSERT_EQ(status, 0) << ausgabe.right(3000).toStdString();
+
+    const QString ort = QString(QUELL_VERZEICHNIS) + "/" + signiert_bau;
+    QTemporaryDir ausgepackt;
+    ASSERT_EQ(ausfuehren("cmake", {"-E", "chdir", ausgepackt.path(), "cmake", "-E", "tar", "xf",
+                                   ort + "/taktische-zeit-" + version + "-win64.zip"})
+                  .first,
+              0);
+    for (const QString& datei : {ort + "/taktische-zeit-" + version + "-win64-setup.exe",
+                                 ausgepackt.path() + "/" + ordner_im_zip + "/taktische-zeit.exe"}) {
+        const QString bericht = pruefen(datei, zertifikat);
+        EXPECT_TRUE(bericht.contains("Signature verification: ok")) << datei.toStdString() << ":\n"
+                                                                    << bericht.toStdString();
+    }
+}
+
+} // namespace
