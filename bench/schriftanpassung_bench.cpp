@@ -15,7 +15,7 @@ QWidget& fenster() {
     return widget;
 }
 
-// A fit asked a new question: every candidate size measured.
+// The first fit of a run, with nothing measured yet: every size from 8 up to the answer.
 void fit_frisch(benchmark::State& state) {
     for (auto _ : state) {
         Schriftanpassung anpassung;
@@ -32,7 +32,7 @@ void fit_gleiche_frage(benchmark::State& state) {
 }
 BENCHMARK(fit_gleiche_frage)->Unit(benchmark::kMicrosecond);
 
-// A window size that changes every time, as while the user drags an edge.
+// A window dragged wider by one pixel at a time, from 600 to 1400 pixels and back to 600.
 void fit_beim_ziehen(benchmark::State& state) {
     Schriftanpassung anpassung;
     int breite = 600;
@@ -43,17 +43,19 @@ void fit_beim_ziehen(benchmark::State& state) {
 }
 BENCHMARK(fit_beim_ziehen)->Unit(benchmark::kMicrosecond);
 
-// A new minute in a full-screen window: a new text, measured up to the largest size.
-void fit_neue_minute_vollbild(benchmark::State& state) {
+// A new minute: a new text in a window of the same size, at the start size of 620x260 and full
+// screen.
+void fit_neue_minute(benchmark::State& state) {
+    const QSize groesse(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     Schriftanpassung anpassung;
     const QString minuten[] = {"151430Adec26", "151431Adec26"};
     int minute = 0;
     for (auto _ : state) {
         minute ^= 1;
-        benchmark::DoNotOptimize(anpassung.groessen(minuten[minute], {1920, 1080}, &fenster(), 23));
+        benchmark::DoNotOptimize(anpassung.groessen(minuten[minute], groesse, &fenster(), 23));
     }
 }
-BENCHMARK(fit_neue_minute_vollbild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(fit_neue_minute)->Args({620, 260})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
