@@ -192,9 +192,10 @@ QString ablesen(const QImage& bild) {
 }
 
 // Whether the window shows the tactical time of the zone, of the minute before or after the
-// picture was taken.
+// picture was taken. The program repaints once a second, and under wine a repaint can come late,
+// so just after a minute begins the picture may still show the minute before.
 void zeigt_die_zeit(const XSitzung& x, const QString& fenster, int offset, const QString& zone) {
-    const QDateTime vorher = QDateTime::currentDateTimeUtc();
+    const QDateTime vorher = QDateTime::currentDateTimeUtc().addSecs(-2);
     const QImage bild = x.bildschirmfoto(fenster);
     const QDateTime nachher = QDateTime::currentDateTimeUtc();
     ASSERT_FALSE(bild.isNull());
