@@ -66,9 +66,11 @@ bool schreibt(const Aufruf& aufruf) {
 }
 
 // The one thing the toolkit writes: without XDG_RUNTIME_DIR, Qt makes its runtime directory
-// /tmp/runtime-<user> (mode 0700) at start-up if it is missing, and corrects its mode.
+// runtime-<user> (mode 0700) in the temporary folder ($TMPDIR, else /tmp) at start-up if it is
+// missing, and corrects its mode.
 bool laufzeitordner_von_qt(const Aufruf& aufruf) {
-    static const QRegularExpression ordner(R"(^/tmp/runtime-[^/]+$)");
+    static const QRegularExpression ordner("^" + QRegularExpression::escape(QDir::tempPath()) +
+                                           "/runtime-[^/]+$");
     return (aufruf.name == "mkdir" || aufruf.name == "chmod") &&
            ordner.match(aufruf.pfad).hasMatch();
 }
