@@ -82,8 +82,7 @@ test-debian13:
 # This machine's package installed, started and purged in a fresh chroot of the same release.
 test-paket: package
 	@tools/pakete-installieren chroot
-	tools/debian-chroot paket $$(. /etc/os-release && echo $$VERSION_CODENAME) \
-	    $(BUILD_DIR)/taktische-zeit_*.deb
+	tools/debian-chroot paket $(DEBIAN_RELEASE) $(BUILD_DIR)/taktische-zeit_*.deb
 
 # The Windows installer and portable zip in build-windows/ (or WINDOWS_BUILD_DIR, a folder of
 # this tree), cross-built with Debian's MinGW-w64 against Qt built from Debian 13's source.

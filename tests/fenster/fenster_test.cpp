@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-
 namespace {
 
 TEST(EchteFenster, erst_der_dialog_und_schliessen_beendet_ohne_hauptfenster) {
@@ -64,21 +62,8 @@ TEST(EchteFenster, schrift_folgt_der_fenstergroesse) {
     QThread::msleep(500);
 
     const auto text_bei = [&](int breite, int hoehe) {
-        x.befehl("xdotool",
-                 {"windowsize", "--sync", haupt, QString::number(breite), QString::number(hoehe)});
-        // The debounced fit and a repaint; on a busy machine they may take longer, so wait
-        // until two pictures in a row agree.
-        QThread::msleep(600);
-        QImage bild = x.bildschirmfoto(haupt);
-        QRect text = tinte(bild);
-        warten_bis(
-            [&] {
-                QThread::msleep(200);
-                bild = x.bildschirmfoto(haupt);
-                const QRect davor = std::exchange(text, tinte(bild));
-                return text == davor;
-            },
-            5000);
+        const QImage bild = x.groesse_setzen(haupt, breite, hoehe);
+        const QRect text = tinte(bild);
         // The window keeps the size it was given; nothing in it makes it grow or shrink.
         EXPECT_EQ(x.geometrie(haupt).size(), QSize(breite, hoehe));
         // The whole row is inside the window, clear of its edges.

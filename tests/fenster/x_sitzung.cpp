@@ -1,5 +1,7 @@
 #include "x_sitzung.h"
 
+#include "tinte.h"
+
 #include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <utility>
 
 bool warten_bis(const std::function<bool()>& bedingung, int ms) {
     QElapsedTimer uhr;
@@ -121,6 +124,22 @@ QImage XSitzung::bildschirmfoto(const QString& fenster) const {
     prozess.start("import", {"-window", fenster, "png:-"});
     prozess.waitForFinished(20000);
     return QImage::fromData(prozess.readAllStandardOutput(), "PNG");
+}
+
+QImage XSitzung::groesse_setzen(const QString& fenster, int breite, int hoehe) const {
+    befehl("xdotool",
+           {"windowsize", "--sync", fenster, QString::number(breite), QString::number(hoehe)});
+    QThread::msleep(600);
+    QImage bild = bildschirmfoto(fenster);
+    QRect text = tinte(bild);
+    warten_bis(
+        [&] {
+            QThread::msleep(200);
+            bild = bildschirmfoto(fenster);
+            return std::exchange(text, tinte(bild)) == text;
+        },
+        5000);
+    return bild;
 }
 
 Programm::Programm(const XSitzung& sitzung, const QProcessEnvironment& zusatz,

@@ -33,6 +33,10 @@ public:
     bool ist_sichtbar(const QString& titel) const;
     QRect geometrie(const QString& fenster) const; // content area, on the screen
     QImage bildschirmfoto(const QString& fenster) const;
+    // Gives a window a new size and returns its picture once the lettering has settled: after
+    // the debounced fit and a repaint, which on a busy machine may take longer, two pictures in
+    // a row agree.
+    QImage groesse_setzen(const QString& fenster, int breite, int hoehe) const;
 
 private:
     bool hochfahren(QSize bildschirm);

@@ -213,16 +213,7 @@ void zeigt_die_zeit(const XSitzung& x, const QString& fenster, int offset, const
 
 // The ink of the time row once the picture has settled after a resize.
 QRect tinte_nach_groesse(const XSitzung& x, const QString& fenster, int breite, int hoehe) {
-    x.befehl("xdotool",
-             {"windowsize", "--sync", fenster, QString::number(breite), QString::number(hoehe)});
-    QThread::msleep(600);
-    QRect text = tinte(x.bildschirmfoto(fenster));
-    warten_bis(
-        [&] {
-            QThread::msleep(200);
-            return std::exchange(text, tinte(x.bildschirmfoto(fenster))) == text;
-        },
-        5000);
+    const QRect text = tinte(x.groesse_setzen(fenster, breite, hoehe));
     EXPECT_EQ(x.geometrie(fenster).size(), QSize(breite, hoehe));
     EXPECT_TRUE(QRect(1, 1, breite - 2, hoehe - 2).contains(text))
         << breite << "x" << hoehe << ": " << text.width() << "x" << text.height();
