@@ -58,7 +58,7 @@ std::chrono::sys_seconds TaktischeZeitApp::systemuhr() {
 }
 
 TaktischeZeitApp::TaktischeZeitApp(QWidget* root, Uhr uhr) : root(root), uhr(std::move(uhr)) {
-    root->setWindowTitle("Taktische Zeit by Quenlark, Ver. 2.0");
+    root->setWindowTitle("Taktische Zeit by Quenlark, Ver. " TAKTISCHE_ZEIT_VERSION);
     root->resize(620, 260);
     root->setMinimumSize(300, 150);
     // Closing the main window destroys it, which ends the program.

@@ -23,6 +23,9 @@ programme_finden() {
     qt_boden=$(realpath -m "$build/bench/qt_boden")
     xcb_boden=$(realpath -m "$build/bench/xcb_boden")
     startzeit=$(realpath -m "$build/bench/startzeit")
+    # The version that the clock's title shows, as the build was configured.
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt" 2>/dev/null)
+    [ -n "$version" ] || fehler "no configured build in $build (make bench configures it)"
     local p
     for p in "$taktische_zeit" "$qt_boden" "$xcb_boden" "$startzeit"; do
         [ -x "$p" ] || fehler "no program at $p (make bench builds it)"

@@ -92,7 +92,8 @@ TEST_P(Start, zeigt_sofort_die_taktische_zeit) {
     EXPECT_EQ(a.app.utc_offset, fall.offset);
     EXPECT_FALSE(a.app.abfrage_fenster);
     EXPECT_TRUE(a.app.root->isVisible());
-    EXPECT_EQ(a.app.root->windowTitle(), "Taktische Zeit by Quenlark, Ver. 2.0");
+    EXPECT_EQ(a.app.root->windowTitle(),
+              "Taktische Zeit by Quenlark, Ver. " TAKTISCHE_ZEIT_VERSION);
     EXPECT_EQ(a.app.root->minimumSize(), QSize(300, 150));
     // The first refresh ran inside Start, from one reading of the clock.
     EXPECT_EQ(a.ablesungen, 1);
@@ -240,7 +241,8 @@ TEST(Barrierefreiheit, hauptfenster_bietet_nur_die_zeitzeile_an) {
     QAccessibleInterface* fenster = QAccessible::queryAccessibleInterface(a.app.root);
     ASSERT_TRUE(fenster);
     EXPECT_EQ(fenster->role(), QAccessible::Window);
-    EXPECT_EQ(fenster->text(QAccessible::Name), "Taktische Zeit by Quenlark, Ver. 2.0");
+    EXPECT_EQ(fenster->text(QAccessible::Name),
+              "Taktische Zeit by Quenlark, Ver. " TAKTISCHE_ZEIT_VERSION);
     ASSERT_EQ(fenster->childCount(), 1);
     QAccessibleInterface* zeile = fenster->child(0);
     ASSERT_TRUE(zeile);

@@ -66,7 +66,7 @@ private:
 };
 
 inline const QString dialog_titel = "Zeit auswählen";
-inline const QString haupt_titel = "Taktische Zeit by Quenlark, Ver. 2.0";
+inline const QString haupt_titel = "Taktische Zeit by Quenlark, Ver. " TAKTISCHE_ZEIT_VERSION;
 
 // Prints why a window did not show: what the display held, and the test's processes.
 void fenster_melden(const XSitzung& x, const char* was);

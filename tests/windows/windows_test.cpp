@@ -692,7 +692,7 @@ TEST(PeDateien, versionsangaben_und_symbol) {
     // Each name and its value, padded with zeros to the next four bytes.
     for (const auto& [name, wert] :
          {std::pair{"ProductName", "Taktische Zeit"}, std::pair{"CompanyName", "Quenlark"},
-          std::pair{"ProductVersion", "2.0"}})
+          std::pair{"ProductVersion", VERSION}})
         EXPECT_TRUE(text.contains(QRegularExpression(QString(name) + "\\x{0}+" + wert + "\\x{0}")))
             << name;
 }
