@@ -17,6 +17,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation (>= 1:2) | fonts-liberation2, qt6-qpa-plugins")
+# The version, 2.0-1~deb12 for Debian 12 (debian-version.cmake), and the file name that follows it.
+set(CPACK_DEBIAN_PACKAGE_VERSION ${PROJECT_VERSION})
+string(REPLACE "${PROJECT_VERSION}-" "" CPACK_DEBIAN_PACKAGE_RELEASE "${debian_paket_version}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -27,6 +30,11 @@ list(APPEND CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/paket-groesse.cma
 # The package's SBOM, made by cpack once the files are staged (and stripped) and before they are
 # packed: into the package's documentation folder, and beside the package.
 string(REGEX REPLACE "^/" "" usr "${CPACK_PACKAGING_INSTALL_PREFIX}")
+# First the package's changelog in place of the program's (debian-changelog.cmake), so that the
+# SBOM describes the files as they ship.
+set(CPACK_TAKTISCHE_ZEIT_DOKU ${usr}/${CMAKE_INSTALL_DOCDIR})
+set(CPACK_TAKTISCHE_ZEIT_DEBIAN_CHANGELOG ${CMAKE_BINARY_DIR}/data/gzip/changelog.Debian.gz)
+list(APPEND CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian-changelog.cmake)
 list(APPEND sbom_argumente deb --programm ${usr}/${CMAKE_INSTALL_BINDIR}/taktische-zeit
     --ausgabe ${usr}/${CMAKE_INSTALL_DOCDIR}/taktische-zeit.cdx.json
     --depends=${CPACK_DEBIAN_PACKAGE_DEPENDS})

@@ -6,7 +6,8 @@ if(NOT architektur)
     execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE architektur
         OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 endif()
-set(kopie ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_NAME}_${CPACK_PACKAGE_VERSION}_${architektur})
+set(version ${CPACK_DEBIAN_PACKAGE_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
+set(kopie ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_NAME}_${version}_${architektur})
 execute_process(COMMAND ${CPACK_TAKTISCHE_ZEIT_SBOM}
     --wurzel=${CPACK_TEMPORARY_INSTALL_DIRECTORY} --kopie=${kopie}.cdx.json
     COMMAND_ERROR_IS_FATAL ANY)

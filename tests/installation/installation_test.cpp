@@ -108,9 +108,21 @@ bool ohne_name_und_zeit(const QString& datei) {
            kopf.mid(4, 4) == QByteArray(4, '\0');
 }
 
+// A field of this system's /etc/os-release, without its quotes.
+QString os_release(const QString& feld) {
+    QFile datei("/etc/os-release");
+    if (!datei.open(QIODevice::ReadOnly))
+        return {};
+    for (const QString& zeile : QString::fromUtf8(datei.readAll()).split('\n'))
+        if (zeile.startsWith(feld + "="))
+            return zeile.mid(feld.size() + 1).remove('"');
+    return {};
+}
+
 QString paket_in(const QString& ordner) {
     const QString architektur = ausfuehren("dpkg", {"--print-architecture"}).ausgabe.trimmed();
-    return QDir(ordner).filePath(QString("taktische-zeit_%1_%2.deb").arg(VERSION, architektur));
+    return QDir(ordner).filePath(
+        QString("taktische-zeit_%1_%2.deb").arg(PAKET_VERSION, architektur));
 }
 
 QStringList mit_prefix(const QString& prefix) {
@@ -182,7 +194,8 @@ TEST(DebianPaket, steuerfelder_dateien_und_lintian) {
         return ausfuehren("dpkg-deb", {"--field", paket, name}).ausgabe.trimmed();
     };
     EXPECT_EQ(feld("Package"), "taktische-zeit");
-    EXPECT_EQ(feld("Version"), VERSION);
+    // Each Debian release's build has a version of its own, which sorts by release.
+    EXPECT_EQ(feld("Version"), QString("%1-1~deb%2").arg(VERSION, os_release("VERSION_ID")));
     EXPECT_EQ(feld("Section"), "utils");
     EXPECT_EQ(feld("Maintainer"), MAINTAINER);
     EXPECT_EQ(feld("Homepage"), HOMEPAGE);
@@ -201,19 +214,30 @@ TEST(DebianPaket, steuerfelder_dateien_und_lintian) {
     for (const char* paket : {"qt6-qpa-plugins", "fonts-liberation2"})
         EXPECT_TRUE(pakete.contains(paket)) << paket << " in " << feld("Depends").toStdString();
 
-    // The same files as an install to /usr and the package's SBOM, and nothing else; the
-    // program stripped, the compressed files reproducible.
+    // The same files as an install to /usr and the package's SBOM, and nothing else, but for the
+    // changelog, which a package with a Debian revision keeps as changelog.Debian.gz; the program
+    // stripped, the compressed files reproducible.
     const Ergebnis auspacken =
         ausfuehren("dpkg-deb", {"--extract", paket, ablage.filePath("inhalt")});
     ASSERT_EQ(auspacken.code, 0) << auspacken.ausgabe.toStdString();
+    const QString changelog = "usr/share/doc/taktische-zeit/changelog";
     QStringList im_paket = mit_prefix("/usr") << sbom_im_paket;
+    im_paket.replaceInStrings(QRegularExpression("^" + changelog + "\\.gz$"),
+                              changelog + ".Debian.gz");
     im_paket.sort();
     EXPECT_EQ(dateien_unter(ablage.filePath("inhalt")), im_paket);
     const QString programm = ablage.filePath("inhalt/usr/bin/taktische-zeit");
     EXPECT_TRUE(ausfuehren("file", {"-b", programm}).ausgabe.contains(", stripped"));
-    for (const char* gz :
-         {"share/man/man1/taktische-zeit.1.gz", "share/doc/taktische-zeit/changelog.gz"})
-        EXPECT_TRUE(ohne_name_und_zeit(ablage.filePath("inhalt/usr/") + gz)) << gz;
+    for (const QString& gz :
+         QStringList{"usr/share/man/man1/taktische-zeit.1.gz", changelog + ".Debian.gz"})
+        EXPECT_TRUE(ohne_name_und_zeit(ablage.filePath("inhalt/") + gz)) << gz.toStdString();
+    // Its latest entry names the package's version and the release it is built for.
+    const Ergebnis eintrag =
+        ausfuehren("sh", {"-c", "zcat \"$0\" | head -n 1",
+                          ablage.filePath("inhalt/") + changelog + ".Debian.gz"});
+    EXPECT_TRUE(eintrag.ausgabe.startsWith(
+        QString("taktische-zeit (%1) %2;").arg(feld("Version"), os_release("VERSION_CODENAME"))))
+        << eintrag.ausgabe.toStdString();
 
     // The placeholder maintainer has no valid address, in the control file and in the changelog;
     // without a homepage, Debian 13's lintian passes on the AppStream validator's complaint.
