@@ -17,13 +17,15 @@ DEBIAN_RELEASE := $(shell . /etc/os-release && echo $$VERSION_CODENAME)
 ALS_ROOT := $(if $(filter 0,$(shell id -u)),,sudo)
 
 # The time that every time stamp in a release file takes, so that the same commit gives the same
-# bytes: the caller's SOURCE_DATE_EPOCH, or else the time of the last commit. Exported, for the
-# tools that read it (CPack, the linker, strip). Outside a git clone there is none to take.
+# bytes: the caller's SOURCE_DATE_EPOCH, or else the time of the commit that the tree is (from git
+# in a clone, from what git archive wrote into a release tarball), or else the date of the
+# changelog's latest entry (tools/quellstand). Exported, for the tools that read it (CPack, the
+# linker, strip).
 ifeq ($(strip $(SOURCE_DATE_EPOCH)),)
-SOURCE_DATE_EPOCH := $(shell git log -1 --format=%ct 2>/dev/null)
+SOURCE_DATE_EPOCH := $(shell tools/quellstand zeit)
 endif
 ifeq ($(strip $(SOURCE_DATE_EPOCH)),)
-unexport SOURCE_DATE_EPOCH
+$(error tools/quellstand found no time for the release files' time stamps)
 else
 ohne_0_bis_4 = $(subst 0,,$(subst 1,,$(subst 2,,$(subst 3,,$(subst 4,,$(1))))))
 ohne_ziffern = $(call ohne_0_bis_4,$(subst 5,,$(subst 6,,$(subst 7,,$(subst 8,,$(subst 9,,$(1)))))))
