@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QImageReader>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -284,23 +285,33 @@ TEST(DebianPaket, sbom_beschreibt_jede_datei_und_die_abhaengigkeiten) {
     EXPECT_EQ(programm["version"].toString(), VERSION);
     EXPECT_EQ(programm["licenses"].toArray()[0].toObject()["expression"].toString(), "MIT");
 
-    // Every entry of Depends, alternatives and versions as written, and a component for each
-    // package it names.
-    QSet<QString> eintraege, namen, im_sbom, komponenten;
+    // Every entry of Depends, alternatives and versions as written, and an external component for
+    // each package it names, with the versions it accepts as a range: "libc6 (>= 2.34)" gives
+    // vers:deb/>=2.34, a package without a version vers:deb/*.
+    QSet<QString> eintraege, im_sbom;
+    QMap<QString, QString> bereiche, im_sbom_bereiche;
+    const QRegularExpression beziehung(R"(^([a-z0-9][a-z0-9+.-]*)(?: \(>= ([^)]+)\))?$)");
     for (const QString& eintrag :
          ausfuehren("dpkg-deb", {"--field", paket, "Depends"}).ausgabe.trimmed().split(", ")) {
         eintraege << eintrag;
-        for (const QString& alternative : eintrag.split('|'))
-            namen << alternative.trimmed().section(' ', 0, 0);
+        for (const QString& alternative : eintrag.split('|')) {
+            const auto teile = beziehung.match(alternative.trimmed());
+            ASSERT_TRUE(teile.hasMatch()) << alternative.toStdString();
+            bereiche[teile.captured(1)] =
+                "vers:deb/" + (teile.hasCaptured(2) ? ">=" + teile.captured(2) : "*");
+        }
     }
     for (const QJsonObject& komponente : sbom_komponenten(inhalt_sbom))
         for (const auto& eigenschaft : komponente["properties"].toArray())
             if (eigenschaft.toObject()["name"].toString() == "taktische-zeit:debian:depends") {
                 im_sbom << eigenschaft.toObject()["value"].toString();
-                komponenten << komponente["name"].toString();
+                EXPECT_TRUE(komponente["isExternal"].toBool())
+                    << komponente["name"].toString().toStdString();
+                im_sbom_bereiche[komponente["name"].toString()] =
+                    komponente["versionRange"].toString();
             }
     EXPECT_EQ(im_sbom, eintraege);
-    EXPECT_EQ(komponenten, namen);
+    EXPECT_EQ(im_sbom_bereiche, bereiche);
 
     const QString desktop = "usr/share/applications/" + id + ".desktop";
     const QString ohne = ablage.filePath("ohne.cdx.json");

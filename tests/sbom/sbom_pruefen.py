@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Checks a CycloneDX 1.6 SBOM as someone admitting the program would: against the official
+"""Checks a CycloneDX 1.7 SBOM as someone admitting the program would: against the official
 JSON schema, its licences against SPDX's list, the fields that BSI TR-03183-2 v2.1 requires, and,
 given the tree it describes, every file in it with its hashes.
 
@@ -21,17 +21,18 @@ from urllib.parse import unquote
 import jsonschema
 
 BSI = "bsi:component:"
-DEPENDS = "taktische-zeit:debian:depends"
 WERTE = {"executable": {"executable", "non-executable"}, "archive": {"archive", "no archive"},
          "structured": {"structured", "unstructured"}}
 SCHEMA_URL = "http://cyclonedx.org/schema/"
 
 
 def schema_befunde(bom, ordner):
+    haupt = "bom-1.7.SNAPSHOT.schema.json"
     dokumente = {name: json.loads((ordner / name).read_text(encoding="utf-8"))
-                 for name in ("bom-1.6.SNAPSHOT.schema.json", "spdx.SNAPSHOT.schema.json",
+                 for name in (haupt, "spdx.SNAPSHOT.schema.json",
+                              "cryptography-defs.SNAPSHOT.schema.json",
                               "jsf-0.82.SNAPSHOT.schema.json")}
-    schema = dokumente["bom-1.6.SNAPSHOT.schema.json"]
+    schema = dokumente[haupt]
     try:
         from referencing import Registry, Resource
         verzeichnis = Registry().with_resources(
@@ -49,6 +50,8 @@ def schema_befunde(bom, ordner):
         pruefer = jsonschema.Draft7Validator(schema, resolver=aufloeser,
                                              format_checker=jsonschema.FormatChecker())
     befunde = []
+    if bom.get("specVersion") != "1.7":
+        befunde.append(f"SBOM: specVersion {bom.get('specVersion')!r}, where 1.7 is checked")
     for fehler in sorted(pruefer.iter_errors(bom), key=lambda f: list(f.absolute_path)):
         ort = "/".join(str(teil) for teil in fehler.absolute_path) or "SBOM"
         befunde.append(f"{ort}: schema: {fehler.message[:200]}")
@@ -101,7 +104,7 @@ def auslieferung(komponente):
 
 def vom_system(komponente):
     """Provided by the system it runs on, not part of the delivery."""
-    return komponente["type"] == "operating-system" or DEPENDS in eigenschaften(komponente)
+    return komponente.get("isExternal") is True
 
 
 def bsi_befunde(bom, spdx, ohne_kontakt):
