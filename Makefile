@@ -78,15 +78,22 @@ bench: alles_bauen
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix "$(PREFIX)")
 
+# What a release says of its makers, where the caller gives it: MAINTAINER="Name <address>", the
+# package's maintainer; HOMEPAGE=URL, the program's homepage; QUELLE=URL, where its source is
+# published (for the SBOM). The build keeps them for later runs; HOMEPAGE= clears the homepage
+# again. As cmake switches for a build here, and as make's own assignments for one in a chroot.
+angaben := MAINTAINER:TAKTISCHE_ZEIT_MAINTAINER HOMEPAGE:TAKTISCHE_ZEIT_HOMEPAGE \
+	QUELLE:TAKTISCHE_ZEIT_QUELLE
+gegeben = $(filter-out undefined,$(origin $(1)))
+als_wort = '$(subst ','\'',$(1))'
+paket_schalter = $(foreach a,$(angaben),$(if $(call gegeben,$(word 1,$(subst :, ,$(a)))),\
+	-D$(word 2,$(subst :, ,$(a)))=$(call als_wort,$($(word 1,$(subst :, ,$(a)))))))
+paket_angaben = $(foreach a,$(angaben),$(if $(call gegeben,$(word 1,$(subst :, ,$(a)))),\
+	$(word 1,$(subst :, ,$(a)))=$(call als_wort,$($(word 1,$(subst :, ,$(a)))))))
+
 # Builds the Debian package $(BUILD_DIR)/taktische-zeit_<version>_<architecture>.deb, and
-# SHA256SUMS beside it. MAINTAINER="Name <address>" and HOMEPAGE=URL set the package's maintainer
-# and the program's homepage; the build keeps them for later runs, and HOMEPAGE= clears the
-# homepage again. The package's folders and members get the modes a release has, whatever the
-# caller's umask.
-paket_schalter = $(if $(filter-out undefined,$(origin MAINTAINER)),\
-	-DTAKTISCHE_ZEIT_MAINTAINER='$(subst ','\'',$(MAINTAINER))') \
-	$(if $(filter-out undefined,$(origin HOMEPAGE)),\
-	-DTAKTISCHE_ZEIT_HOMEPAGE='$(subst ','\'',$(HOMEPAGE))')
+# SHA256SUMS and the build record (tools/baunachweis) beside it. The package's folders and members
+# get the modes a release has, whatever the caller's umask.
 package:
 	@tools/pakete-installieren programm pruefung
 	$(call konfigurieren,OFF)
@@ -95,6 +102,7 @@ package:
 	rm -f $(BUILD_DIR)/taktische-zeit_* $(BUILD_DIR)/SHA256SUMS
 	cd $(BUILD_DIR) && umask 022 && cpack -G DEB
 	tools/pruefsummen $(BUILD_DIR) taktische-zeit_
+	tools/baunachweis $(BUILD_DIR)
 
 # The whole suite in a fresh minimal Debian 13 (a chroot; needs root): make test and make package
 # from a clean clone of HEAD; then that package installed, started and purged in another one.
@@ -115,17 +123,20 @@ test-paket: package
 # version, build them in a Debian 13 chroot (as root, through sudo). SIGN_CERT=cert.pem
 # SIGN_KEY=key.pem signs the program and both installers. PRUEFVERSION=x.y builds the tree as that
 # version, only for the test of upgrades. BAU_HUELLE=COMMAND runs the build through COMMAND, as the
-# reproducibility check does for its second build.
+# reproducibility check does for its second build. QT_SOURCE_VERSION=VERSION builds Qt from exactly
+# that version of qt6-base's source (as a build record names it), and stops if the archives no
+# longer offer it; without it, from the newest. MAINTAINER, HOMEPAGE and QUELLE as for make package.
 WINDOWS_BUILD_DIR ?= build-windows
 windows:
 ifeq ($(DEBIAN_RELEASE),trixie)
 	@tools/pakete-installieren windows
-	$(BAU_HUELLE) tools/windows/bauen "$(WINDOWS_BUILD_DIR)" "$(SIGN_CERT)" "$(SIGN_KEY)" \
-	    "$(PRUEFVERSION)"
+	QT_SOURCE_VERSION="$(QT_SOURCE_VERSION)" $(BAU_HUELLE) tools/windows/bauen \
+	    "$(WINDOWS_BUILD_DIR)" "$(SIGN_CERT)" "$(SIGN_KEY)" "$(PRUEFVERSION)" $(paket_schalter)
 else
 	@tools/pakete-installieren chroot
-	$(ALS_ROOT) $(if $(BAU_HUELLE),env BAU_HUELLE="$(BAU_HUELLE)") tools/debian-chroot windows \
-	    "$(WINDOWS_BUILD_DIR)" "$(SIGN_CERT)" "$(SIGN_KEY)" "$(PRUEFVERSION)"
+	$(ALS_ROOT) env BAU_HUELLE="$(BAU_HUELLE)" QT_SOURCE_VERSION="$(QT_SOURCE_VERSION)" \
+	    tools/debian-chroot windows "$(WINDOWS_BUILD_DIR)" "$(SIGN_CERT)" "$(SIGN_KEY)" \
+	    "$(PRUEFVERSION)" $(paket_angaben)
 endif
 
 # The Windows build under wine on a private Xvfb: installer, program, uninstaller, zip, the
@@ -134,26 +145,45 @@ test-windows: windows alles_bauen
 	@tools/pakete-installieren windows-pruefung
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -L windows
 
-# The package and the Windows files built a second time from a fresh clone of HEAD, in another
-# folder, with another clock, time zone, locale, umask and host name, and compared byte for byte
-# with these; as root on Debian 12, for the Windows build's chroot.
+# The package and the Windows files built a second time from their build records (tools/nachbau):
+# the versions of what builds them checked against the records, then a fresh clone of the
+# records' commit built in another folder, with another clock, time zone, locale, umask and host
+# name, and compared byte for byte with these; as root on Debian 12, for the Windows build's
+# chroot.
 test-reproduzierbar: package windows
 	@tools/pakete-installieren zweiter-bau reproduzierbar
-	tools/reproduzierbar/pruefen "$(BUILD_DIR)" "$(WINDOWS_BUILD_DIR)"
+	tools/nachbau --huelle tools/reproduzierbar/zweiter-bau $(BUILD_DIR)/taktische-zeit_*.buildinfo \
+	    $(WINDOWS_BUILD_DIR)/taktische-zeit-*.buildinfo
+
+# The Debian releases that packages are made for.
+RELEASES := bookworm trixie
+RELEASE := $(RELEASES)
+
+# The amd64 packages of Debian 12 and 13 (or the RELEASE given: bookworm, trixie), each built in a
+# chroot of its release (as root, through sudo) and checked by lintian:
+# build-amd64/<release>/taktische-zeit_<version>_amd64.deb with SHA256SUMS and the build record.
+# make package makes the one of this machine's release in build/; this one, the other as well.
+# MAINTAINER and HOMEPAGE as for make package.
+.PHONY: package-amd64 $(addprefix package-amd64-,$(RELEASES))
+package-amd64:
+	$(MAKE) --no-print-directory -j2 -O $(addprefix package-amd64-,$(RELEASE))
+$(addprefix package-amd64-,$(RELEASES)): package-amd64-%:
+	@tools/pakete-installieren chroot
+	$(ALS_ROOT) env BAU_HUELLE="$(BAU_HUELLE)" tools/debian-chroot paket-bauen $* amd64 \
+	    build-amd64/$* $(paket_schalter)
 
 # The arm64 packages, for the Raspberry Pi and other 64-bit ARM machines:
 # build-arm64/<release>/taktische-zeit_<version>_arm64.deb for Debian 12 and 13 (or the RELEASE
-# given: bookworm, trixie), each cross-built in a chroot of its release with Debian's cross
-# compiler and Qt's arm64 packages (as root, through sudo) and checked by lintian. MAINTAINER and
-# HOMEPAGE as for make package. The releases are made side by side.
-ARM64_RELEASES := bookworm trixie
-RELEASE := $(ARM64_RELEASES)
-.PHONY: $(addprefix package-arm64-,$(ARM64_RELEASES)) $(addprefix test-arm64-,$(ARM64_RELEASES))
+# given), each cross-built in a chroot of its release with Debian's cross compiler and Qt's arm64
+# packages (as root, through sudo) and checked by lintian. MAINTAINER and HOMEPAGE as for make
+# package. The releases are made side by side.
+.PHONY: $(addprefix package-arm64-,$(RELEASES)) $(addprefix test-arm64-,$(RELEASES))
 package-arm64:
 	$(MAKE) --no-print-directory -j2 -O $(addprefix package-arm64-,$(RELEASE))
-$(addprefix package-arm64-,$(ARM64_RELEASES)): package-arm64-%:
+$(addprefix package-arm64-,$(RELEASES)): package-arm64-%:
 	@tools/pakete-installieren chroot
-	$(ALS_ROOT) tools/debian-chroot arm64 $* build-arm64/$* $(paket_schalter)
+	$(ALS_ROOT) env BAU_HUELLE="$(BAU_HUELLE)" tools/debian-chroot paket-bauen $* arm64 \
+	    build-arm64/$* $(paket_schalter)
 
 # Each arm64 package installed into a fresh arm64 system of its release, run through
 # qemu-user-static: the program started there on an X server of this machine and checked by
@@ -164,7 +194,7 @@ test-arm64:
 	@tools/pakete-installieren chroot arm64-pruefung
 	$(ALS_ROOT) tools/debian-chroot arm64-emulation
 	$(MAKE) --no-print-directory -j2 -O $(addprefix test-arm64-,$(RELEASE))
-$(addprefix test-arm64-,$(ARM64_RELEASES)): test-arm64-%: package-arm64-% alles_bauen
+$(addprefix test-arm64-,$(RELEASES)): test-arm64-%: package-arm64-% alles_bauen
 	$(ALS_ROOT) tools/debian-chroot paket $* build-arm64/$*/taktische-zeit_*_arm64.deb \
 	    $(BUILD_DIR)/tests/installiert_tests
 
