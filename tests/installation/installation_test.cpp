@@ -357,7 +357,7 @@ TEST(Sbom, zeitstempel_und_seriennummer) {
     };
 
     const QString commit_zeit =
-        ausfuehren("git", {"-C", QUELL_VERZEICHNIS, "log", "-1", "--format=%ct"}).ausgabe.trimmed();
+        ausfuehren(QUELL_VERZEICHNIS "/tools/quellstand", {"zeit"}).ausgabe.trimmed();
     for (const auto& [epoche, zeit] :
          {std::pair{std::optional<QString>("0"), QString("1970-01-01T00:00:00Z")},
           std::pair{std::optional<QString>("1797390885"), QString("2026-12-16T03:14:45Z")},
@@ -386,6 +386,53 @@ TEST(Sbom, zeitstempel_und_seriennummer) {
     programm.close();
     ASSERT_EQ(erzeugen(QString("0")).first, 0);
     EXPECT_NE(sbom_lesen(baum.filePath("sbom.json"))["serialNumber"].toString(), nummer);
+}
+
+// What a tree was made from (tools/quellstand): in a tree that git archive made, as a release
+// tarball is, the commit and its time that git wrote into it; in a copy that has neither git nor
+// what git archive writes, no commit ("-") and the time of the changelog's latest entry.
+TEST(Quellstand, aus_dem_archiv_und_aus_dem_changelog) {
+    QTemporaryDir baum;
+    const auto quellstand = [&] {
+        return ausfuehren(baum.filePath("tools/quellstand"), {}).ausgabe.trimmed();
+    };
+    if (QFileInfo::exists(QUELL_VERZEICHNIS "/.git")) {
+        const Ergebnis archiv =
+            ausfuehren("sh", {"-c", "git -C \"$0\" archive HEAD | tar -x -C \"$1\"",
+                              QUELL_VERZEICHNIS, baum.path()});
+        ASSERT_EQ(archiv.code, 0) << archiv.ausgabe.toStdString();
+        const auto git = [](const QStringList& argumente) {
+            return ausfuehren("git", QStringList{"-C", QUELL_VERZEICHNIS} + argumente)
+                .ausgabe.trimmed();
+        };
+        EXPECT_EQ(quellstand(),
+                  git({"rev-parse", "HEAD"}) + " " + git({"log", "-1", "--format=%ct"}));
+    } else {
+        // A release tarball itself: its own tools and changelog.
+        ASSERT_TRUE(QDir().mkpath(baum.filePath("tools")) && QDir().mkpath(baum.filePath("data")));
+        ASSERT_TRUE(
+            QFile::copy(QUELL_VERZEICHNIS "/tools/quellstand", baum.filePath("tools/quellstand")));
+        ASSERT_TRUE(QFile::copy(QUELL_VERZEICHNIS "/data/changelog.in",
+                                baum.filePath("data/changelog.in")));
+    }
+
+    // Without what git archive wrote, the changelog's date: " -- Name <address>  DATE".
+    QFile skript(baum.filePath("tools/quellstand"));
+    ASSERT_TRUE(skript.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(skript.readAll());
+    skript.close();
+    text.replace(QRegularExpression("\narchiv='[^']*'\n"), "\narchiv='$Format:%H %ct$'\n");
+    ASSERT_TRUE(skript.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    skript.write(text.toUtf8());
+    skript.close();
+    QFile changelog(baum.filePath("data/changelog.in"));
+    ASSERT_TRUE(changelog.open(QIODevice::ReadOnly));
+    const auto unterschrift = QRegularExpression("\n -- [^\n]*  ([^\n]+)\n")
+                                  .match(QString::fromUtf8(changelog.readAll()));
+    ASSERT_TRUE(unterschrift.hasMatch());
+    const QDateTime datum = QDateTime::fromString(unterschrift.captured(1), Qt::RFC2822Date);
+    ASSERT_TRUE(datum.isValid()) << unterschrift.captured(1).toStdString();
+    EXPECT_EQ(quellstand(), "- " + QString::number(datum.toSecsSinceEpoch()));
 }
 
 // A package built as a packager would, with maintainer and homepage set: lintian, AppStream's
