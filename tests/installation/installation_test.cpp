@@ -435,6 +435,52 @@ TEST(Quellstand, aus_dem_archiv_und_aus_dem_changelog) {
     EXPECT_EQ(quellstand(), "- " + QString::number(datum.toSecsSinceEpoch()));
 }
 
+// A rebuild from a build record (tools/nachbau) first compares the record's Debian packages with
+// this machine's, and where they differ it names them, and the files that cannot come out the
+// same, and stops before it builds anything.
+TEST(Nachbau, nennt_was_anders_ist_und_baut_nicht) {
+    const auto abfrage = [](const QString& format, const QString& paket = {}) {
+        QStringList argumente{"-W", "-f=" + format};
+        if (!paket.isEmpty())
+            argumente << paket;
+        return ausfuehren("dpkg-query", argumente).ausgabe.trimmed();
+    };
+    const QString cmake = abfrage("${Version}", "cmake");
+    QTemporaryDir ordner;
+    QFile nachweis(ordner.filePath("taktische-zeit_1-1_amd64.buildinfo"));
+    ASSERT_TRUE(nachweis.open(QIODevice::WriteOnly));
+    nachweis.write(QString("Format: 1.0\n"
+                           "Source: taktische-zeit\n"
+                           "Build-Target: deb\n"
+                           "Architecture: %1\n"
+                           "Commit: 0123456789abcdef0123456789abcdef01234567\n"
+                           "Source-Date-Epoch: 1797336000\n"
+                           "Build-Distribution: %2\n"
+                           "Build-Architecture: %1\n"
+                           "Checksums-Sha256:\n"
+                           " %3 64044 taktische-zeit_1-1_%1.deb\n"
+                           "Installed-Build-Depends:\n"
+                           " cmake (= 0.1-1),\n"
+                           " gibt-es-nicht (= 1.0),\n"
+                           " dpkg (= %4)\n")
+                       .arg(abfrage("${Architecture}", "dpkg"), os_release("VERSION_CODENAME"),
+                            QString(64, 'a'), abfrage("${Version}", "dpkg"))
+                       .toUtf8());
+    nachweis.close();
+
+    const Ergebnis lauf = ausfuehren(QUELL_VERZEICHNIS "/tools/nachbau", {nachweis.fileName()});
+    EXPECT_EQ(lauf.code, 1);
+    const QStringList zeilen = lauf.ausgabe.split('\n');
+    for (const QString& zeile :
+         {"    cmake: 0.1-1 in the record, " + cmake + " here",
+          QString("    gibt-es-nicht: 1.0 in the record, not installed here"),
+          QString("    taktische-zeit_1-1_%1.deb").arg(abfrage("${Architecture}", "dpkg"))})
+        EXPECT_TRUE(zeilen.contains(zeile)) << zeile.toStdString() << "\n"
+                                            << lauf.ausgabe.toStdString();
+    EXPECT_FALSE(lauf.ausgabe.contains("dpkg:")) << "dpkg is as in the record";
+    EXPECT_FALSE(lauf.ausgabe.contains("building")) << lauf.ausgabe.toStdString();
+}
+
 // A package built as a packager would, with maintainer and homepage set: lintian, AppStream's
 // validator and the SBOM's check find nothing at all. It is configured and built apart, in a
 // temporary folder.
