@@ -198,5 +198,44 @@ $(addprefix test-arm64-,$(RELEASES)): test-arm64-%: package-arm64-% alles_bauen
 	$(ALS_ROOT) tools/debian-chroot paket $* build-arm64/$*/taktische-zeit_*_arm64.deb \
 	    $(BUILD_DIR)/tests/installiert_tests
 
+# A signed apt repository in REPO_DIR (build-repo/), static, for any web server or file share:
+# suites bookworm and trixie, component main, amd64 and arm64, holding this machine's package
+# (make package), the other release's (make package-amd64) and both arm64 packages (make
+# package-arm64), and beside them the public key and each suite's setup package for REPO_URL. It
+# is signed with the key whose fingerprint REPO_KEY names, from the caller's GNUPGHOME; a Release
+# is valid for REPO_DAYS days (7, as Debian's backports: a daily timer that re-signs it, make
+# apt-repo-signieren, has a week to spare, and a copy held back by an attacker is refused after a
+# week). The key is checked, and REPO_URL too, before anything is built or written. MAINTAINER,
+# HOMEPAGE and QUELLE as for make package.
+REPO_DIR ?= build-repo
+REPO_DAYS ?= 7
+ANDERE_RELEASES := $(filter-out $(DEBIAN_RELEASE),$(RELEASES))
+.PHONY: apt-repo apt-repo-signieren test-apt-repo
+apt-repo:
+	@tools/pakete-installieren apt-repo
+	@tools/apt-repo/schluessel-pruefen "$(REPO_KEY)"
+	@case "$(REPO_URL)" in http://*|https://*|file:/*) ;; *) echo "apt-repo: REPO_URL=URL names" \
+	    "where the repository will be served (http://, https:// or file:/), for its setup packages" \
+	    >&2; exit 1 ;; esac
+	$(MAKE) --no-print-directory package $(paket_angaben)
+	$(MAKE) --no-print-directory package-amd64 RELEASE="$(ANDERE_RELEASES)" $(paket_angaben)
+	$(MAKE) --no-print-directory package-arm64 RELEASE="$(RELEASES)" $(paket_angaben)
+	tools/apt-repo/erstellen "$(REPO_DIR)" "$(REPO_KEY)" "$(REPO_URL)" "$(REPO_DAYS)" \
+	    $(BUILD_DIR)/taktische-zeit_*.deb \
+	    $(foreach r,$(ANDERE_RELEASES),build-amd64/$(r)/taktische-zeit_*.deb) \
+	    $(foreach r,$(RELEASES),build-arm64/$(r)/taktische-zeit_*.deb)
+
+# The repository in REPO_DIR signed again as it is, with a new Date and Valid-Until: what a timer
+# on the server runs (REPO_KEY and REPO_DAYS as above).
+apt-repo-signieren:
+	@tools/pakete-installieren apt-repo
+	tools/apt-repo/signieren "$(REPO_DIR)" "$(REPO_KEY)" "$(REPO_DAYS)"
+
+# The repository served on 127.0.0.1 and used by fresh Debian 12 and 13 systems: install, upgrade
+# and refusals (tools/apt-repo/pruefen; as root, for the chroots).
+test-apt-repo: alles_bauen
+	@tools/pakete-installieren chroot apt-repo apt-repo-pruefung
+	$(ALS_ROOT) tools/apt-repo/pruefen "$(BUILD_DIR)"
+
 clean:
 	rm -rf $(BUILD_DIR)

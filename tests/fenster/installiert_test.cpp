@@ -3,7 +3,9 @@
 // abstract socket the chroot shares, with a clean environment. A package for another
 // architecture runs there under emulation, several times as slowly, so the waits are long.
 //
-//   installiert_tests WURZEL      (as root; WURZEL: the chroot's folder)
+//   installiert_tests WURZEL [VERSION]
+//       as root; WURZEL: the chroot's folder; VERSION: the program's version, if it is not this
+//       build's (a later one that an upgrade brought).
 #include "fenster/zeit_ablesen.h"
 #include "tinte.h"
 #include "x_sitzung.h"
@@ -16,6 +18,7 @@
 namespace {
 
 QString wurzel;
+QString titel = haupt_titel;
 
 TEST(InstalliertesProgramm, start_zeigt_die_zeit_von_z_und_schliessen_endet_mit_0) {
     XSitzung x;
@@ -31,7 +34,7 @@ TEST(InstalliertesProgramm, start_zeigt_die_zeit_von_z_und_schliessen_endet_mit_
         FAIL() << "the dialog maps";
     }
     // Start right away: Z is preselected.
-    const QString haupt = starten(x);
+    const QString haupt = starten(x, titel);
     ASSERT_FALSE(haupt.isEmpty());
     // Under emulation the first picture comes a few seconds after the window: wait until the
     // lettering shows and holds still.
@@ -44,7 +47,7 @@ TEST(InstalliertesProgramm, start_zeigt_die_zeit_von_z_und_schliessen_endet_mit_
         60000);
     EXPECT_FALSE(x.ist_sichtbar(dialog_titel));
     zeigt_die_zeit(x, haupt, 0, "Z");
-    x.befehl("wmctrl", {"-c", haupt_titel});
+    x.befehl("wmctrl", {"-c", titel});
     EXPECT_EQ(programm.ende_warten(30000), 0);
 }
 
@@ -52,10 +55,14 @@ TEST(InstalliertesProgramm, start_zeigt_die_zeit_von_z_und_schliessen_endet_mit_
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    if (argc != 2) {
-        std::cerr << "usage: " << argv[0] << " WURZEL (the folder of a chroot the package is in)\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: " << argv[0]
+                  << " WURZEL [VERSION] (the folder of a chroot the package is in, and the"
+                     " version of the program there if it is not this build's)\n";
         return 2;
     }
     wurzel = QString::fromLocal8Bit(argv[1]);
+    if (argc == 3)
+        titel = haupt_titel_von(QString::fromLocal8Bit(argv[2]));
     return RUN_ALL_TESTS();
 }

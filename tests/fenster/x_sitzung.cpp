@@ -208,7 +208,7 @@ void fenster_melden(const XSitzung& x, const char* was) {
                  qPrintable(prozesse.join('\n')));
 }
 
-QString starten(const XSitzung& x) {
+QString starten(const XSitzung& x, const QString& titel) {
     // Generous waits: on a machine busy with other tests a start may take seconds; a program that
     // never shows its windows still fails, and says what the display held.
     const auto dialog = x.fenster_warten(dialog_titel);
@@ -222,11 +222,11 @@ QString starten(const XSitzung& x) {
     for (int versuch = 0; versuch < 3 && x.ist_sichtbar(dialog_titel); ++versuch) {
         x.befehl("xdotool", {"windowactivate", *dialog});
         x.befehl("xdotool", {"windowfocus", "--sync", *dialog, "key", "Return"});
-        if (const auto haupt = x.fenster_warten(haupt_titel, 5000))
+        if (const auto haupt = x.fenster_warten(titel, 5000))
             return *haupt;
     }
     // The last press may have closed the dialog with the main window still on its way.
-    if (const auto haupt = x.fenster_warten(haupt_titel, 10000))
+    if (const auto haupt = x.fenster_warten(titel, 10000))
         return *haupt;
     fenster_melden(x, "no main window after pressing Start");
     return {};

@@ -66,13 +66,18 @@ private:
 };
 
 inline const QString dialog_titel = "Zeit auswählen";
-inline const QString haupt_titel = "Taktische Zeit by Quenlark, Ver. " TAKTISCHE_ZEIT_VERSION;
+// The main window's title for a version of the program; this build's.
+inline QString haupt_titel_von(const QString& version) {
+    return "Taktische Zeit by Quenlark, Ver. " + version;
+}
+inline const QString haupt_titel = haupt_titel_von(TAKTISCHE_ZEIT_VERSION);
 
 // Prints why a window did not show: what the display held, and the test's processes.
 void fenster_melden(const XSitzung& x, const char* was);
 
-// Presses Start in the dialog and returns the main window once it shows, or an empty id.
-QString starten(const XSitzung& x);
+// Presses Start in the dialog and returns the main window, with the title given, once it shows,
+// or an empty id.
+QString starten(const XSitzung& x, const QString& titel = haupt_titel);
 
 // The processes whose parent is this test, each with its state letter ('Z': ended, not reaped).
 // A test that makes itself a subreaper (PR_SET_CHILD_SUBREAPER) finds here also what its
