@@ -200,6 +200,8 @@ TEST(DebianPaket, steuerfelder_dateien_und_lintian) {
             << bibliothek << " in " << feld("Depends").toStdString();
     for (const char* paket : {"qt6-qpa-plugins", "fonts-liberation2"})
         EXPECT_TRUE(pakete.contains(paket)) << paket << " in " << feld("Depends").toStdString();
+    // Qt's Wayland plugin, for a native window on a Wayland desktop.
+    EXPECT_EQ(feld("Recommends"), "qt6-wayland");
 
     // The same files as an install to /usr and the package's SBOM, and nothing else; the
     // program stripped, the compressed files reproducible.
