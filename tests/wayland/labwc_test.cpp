@@ -144,27 +144,31 @@ TEST_P(LabwcPlattform,
     EXPECT_EQ(sonde.ende(), 0);
 }
 
+// The program itself, started ten times: closing its dialog ends it each time. Ending under
+// Wayland hung now and then, after the windows had gone.
 TEST_P(LabwcPlattform, schliessen_des_dialogs_beendet_das_programm_mit_0) {
     LabwcSitzung labwc;
-    QProcess programm;
-    programm.setProcessEnvironment(labwc.umgebung(GetParam().zusatz));
-    programm.setProcessChannelMode(QProcess::ForwardedChannels);
-    programm.start(TAKTISCHE_ZEIT_PROGRAMM, {});
-    ASSERT_TRUE(programm.waitForStarted());
-
     // labwc lists the dialog by its title; natively also by the program's app id, by which the
     // desktop finds its menu entry and icon.
     QStringList dialog = {"title:" + dialog_titel};
     if (GetParam().zusatz.isEmpty())
         dialog << "app_id:de.quenlark.TaktischeZeit";
-    ASSERT_TRUE(labwc.befehl("wlrctl", QStringList{"toplevel", "waitfor"} + dialog))
-        << labwc.protokoll().toStdString();
-    EXPECT_TRUE(hat_geladen(programm.processId(), GetParam().plugin));
 
-    EXPECT_TRUE(labwc.befehl("wlrctl", QStringList{"toplevel", "close"} + dialog));
-    ASSERT_TRUE(programm.waitForFinished(5000));
-    EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(programm.exitCode(), 0);
+    for (int mal = 1; mal <= 10; ++mal) {
+        QProcess programm;
+        programm.setProcessEnvironment(labwc.umgebung(GetParam().zusatz));
+        programm.setProcessChannelMode(QProcess::ForwardedChannels);
+        programm.start(TAKTISCHE_ZEIT_PROGRAMM, {});
+        ASSERT_TRUE(programm.waitForStarted());
+        ASSERT_TRUE(labwc.befehl("wlrctl", QStringList{"toplevel", "waitfor"} + dialog))
+            << labwc.protokoll().toStdString();
+        EXPECT_TRUE(hat_geladen(programm.processId(), GetParam().plugin));
+
+        EXPECT_TRUE(labwc.befehl("wlrctl", QStringList{"toplevel", "close"} + dialog));
+        ASSERT_TRUE(programm.waitForFinished(5000)) << "start " << mal << " did not end";
+        EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(programm.exitCode(), 0);
+    }
 }
 
 // A wall screen's set-up makes the window fill the screen; the lettering follows, and again when

@@ -122,5 +122,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(root, &QObject::destroyed, app.get(), &QApplication::quit);
 
     Sonde sonde(taktische_zeit, bilder);
-    return app->exec();
+    const int status = app->exec();
+    anwendung_verlassen(status);
+    return status;
 }
