@@ -105,3 +105,10 @@ std::unique_ptr<QApplication> anwendung_starten(int& argc, char** argv) {
     qInstallMessageHandler(bisheriger);
     return app;
 }
+
+void anwendung_verlassen(int status) {
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    std::fflush(nullptr);
+    std::_Exit(status);
+}

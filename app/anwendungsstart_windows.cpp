@@ -4,3 +4,6 @@
 std::unique_ptr<QApplication> anwendung_starten(int& argc, char** argv) {
     return std::make_unique<QApplication>(argc, argv);
 }
+
+// The toolkit is taken down as usual.
+void anwendung_verlassen(int) {}

@@ -13,5 +13,7 @@ int main(int, char* argv[]) {
     TaktischeZeitApp taktische_zeit(root);
     // The program ends when the main window is gone, whether closed or never shown.
     QObject::connect(root, &QObject::destroyed, app.get(), &QApplication::quit);
-    return app->exec();
+    const int status = app->exec();
+    anwendung_verlassen(status);
+    return status;
 }

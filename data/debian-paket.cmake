@@ -17,6 +17,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation (>= 1:2) | fonts-liberation2, qt6-qpa-plugins")
+# Qt's Wayland plugin: without it the program runs on a Wayland desktop (Raspberry Pi OS's) only
+# through XWayland, whose windows labwc scales up, blurred, at a desktop scale such as 1.5.
+# Debian 13's Qt recommends it too, Debian 12's does not.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 # The version, 2.0-1~deb12 for Debian 12 (debian-version.cmake), and the file name that follows it.
 set(CPACK_DEBIAN_PACKAGE_VERSION ${PROJECT_VERSION})
 string(REPLACE "${PROJECT_VERSION}-" "" CPACK_DEBIAN_PACKAGE_RELEASE "${debian_paket_version}")

@@ -38,8 +38,12 @@ QString ablesen(const QImage& bild) {
 }
 
 void zeigt_die_zeit(const XSitzung& x, const QString& fenster, int offset, const QString& zone) {
+    zeigt_die_zeit([&] { return x.bildschirmfoto(fenster); }, offset, zone);
+}
+
+void zeigt_die_zeit(const std::function<QImage()>& aufnahme, int offset, const QString& zone) {
     const QDateTime vorher = QDateTime::currentDateTimeUtc().addSecs(-2);
-    const QImage bild = x.bildschirmfoto(fenster);
+    const QImage bild = aufnahme();
     const QDateTime nachher = QDateTime::currentDateTimeUtc();
     ASSERT_FALSE(bild.isNull());
     EXPECT_EQ(farbfolge(bild), QStringList({"blue", "yellow", "green", "blue"}));

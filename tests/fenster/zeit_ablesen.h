@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The tactical time as the test reckons it itself, for the UTC time given.
 QString taktische_zeit(const QDateTime& utc, int offset, const QString& zone);
 
@@ -21,3 +23,5 @@ QString ablesen(const QImage& bild);
 // repaints once a second, and where it runs slowly (under wine, under emulation) a repaint can
 // come late, so just after a minute begins the picture may still show the minute before.
 void zeigt_die_zeit(const XSitzung& x, const QString& fenster, int offset, const QString& zone);
+// The same for a window whose picture aufnahme takes, on any display.
+void zeigt_die_zeit(const std::function<QImage()>& aufnahme, int offset, const QString& zone);

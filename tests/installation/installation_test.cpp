@@ -214,6 +214,8 @@ TEST(DebianPaket, steuerfelder_dateien_und_lintian) {
             << bibliothek << " in " << feld("Depends").toStdString();
     for (const char* paket : {"qt6-qpa-plugins", "fonts-liberation2"})
         EXPECT_TRUE(pakete.contains(paket)) << paket << " in " << feld("Depends").toStdString();
+    // Qt's Wayland plugin, for a native window on a Wayland desktop.
+    EXPECT_EQ(feld("Recommends"), "qt6-wayland");
 
     // The same files as an install to /usr and the package's SBOM, and nothing else, but for the
     // changelog, which a package with a Debian revision keeps as changelog.Debian.gz; the program

@@ -6,9 +6,11 @@
 //                                            the dialog is gone; <name> is the time row's
 //                                            accessible name
 //   "bild"                                   the windows' current pictures are saved
+//   "knopf <x> <y>"                          where the middle of Start lies in the dialog, in
+//                                            device pixels
 // Commands: "start" presses Start, "bild" saves dialog.png and hauptfenster.png (whichever is
-// shown) into the folder given as the only argument, "schliessen" closes the main window and
-// "abbrechen" the dialog, as the window manager's close would.
+// shown) into the folder given as the only argument, "knopf" asks where Start is, "schliessen"
+// closes the main window and "abbrechen" the dialog, as the window manager's close would.
 #include "anwendungsstart.h"
 #include "hauptfenster.h"
 #include "taktische_zeit_app.h"
@@ -86,6 +88,11 @@ private:
             if (ist_gezeigt(app.root))
                 app.root->grab().save(QDir(bilder).filePath("hauptfenster.png"));
             melden("bild");
+        } else if (zeile == "knopf") {
+            const auto* start = app.abfrage_fenster->findChild<QPushButton*>();
+            const QPointF mitte = start->mapTo(app.abfrage_fenster, start->rect().center()) *
+                                  app.abfrage_fenster->devicePixelRatioF();
+            melden(QString("knopf %1 %2").arg(qRound(mitte.x())).arg(qRound(mitte.y())));
         } else if (zeile == "schliessen") {
             app.root->close();
         } else if (zeile == "abbrechen") {
@@ -115,5 +122,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(root, &QObject::destroyed, app.get(), &QApplication::quit);
 
     Sonde sonde(taktische_zeit, bilder);
-    return app->exec();
+    const int status = app->exec();
+    anwendung_verlassen(status);
+    return status;
 }

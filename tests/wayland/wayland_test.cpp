@@ -1,64 +1,15 @@
 // The program on Wayland: a private headless weston, Qt's wayland platform, and the compositor's
 // own screenshots as the witness of what it shows.
+#include "sonde.h"
 #include "weston_sitzung.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
-
-// The probe (wayland_sonde.cpp): the program's own start-up, told what to do on standard input.
-class Sonde {
-public:
-    explicit Sonde(const WestonSitzung& weston) {
-        ablauf.setProcessEnvironment(weston.umgebung());
-        ablauf.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        ablauf.start(WAYLAND_SONDE, {bilder.path()});
-        ablauf.waitForStarted();
-    }
-    ~Sonde() {
-        if (ablauf.state() != QProcess::NotRunning) {
-            ablauf.kill();
-            ablauf.waitForFinished();
-        }
-    }
-
-    // The next line the probe reports, or an empty one after the wait.
-    QString zeile(int ms = 10000) {
-        QElapsedTimer uhr;
-        uhr.start();
-        while (!ablauf.canReadLine() && uhr.elapsed() < ms && ablauf.state() == QProcess::Running)
-            ablauf.waitForReadyRead(100);
-        return QString::fromUtf8(ablauf.readLine()).trimmed();
-    }
-    void befehl(const char* text) {
-        ablauf.write(QByteArray(text) + "\n");
-        ablauf.waitForBytesWritten();
-    }
-    // The window's picture as the program draws it now.
-    QImage bild(const char* fenster) {
-        befehl("bild");
-        if (zeile() != "bild")
-            return {};
-        return QImage(QDir(bilder.path()).filePath(QString(fenster) + ".png"));
-    }
-    std::optional<int> ende(int ms = 5000) {
-        if (!ablauf.waitForFinished(ms) || ablauf.exitStatus() != QProcess::NormalExit)
-            return std::nullopt;
-        return ablauf.exitCode();
-    }
-
-private:
-    QTemporaryDir bilder;
-    QProcess ablauf;
-};
 
 // Waits until the compositor shows the picture; its place on the screen, or nothing.
 std::optional<QPoint> gezeigt(const WestonSitzung& weston, const std::function<QImage()>& bild,
@@ -75,7 +26,7 @@ std::optional<QPoint> gezeigt(const WestonSitzung& weston, const std::function<Q
 
 TEST(Wayland, dialog_dann_start_dann_hauptfenster_und_ende) {
     WestonSitzung weston;
-    Sonde sonde(weston);
+    Sonde sonde(weston.umgebung());
 
     ASSERT_EQ(sonde.zeile(), "dialog wayland 360x220") << weston.protokoll().toStdString();
     const QImage dialog = sonde.bild("dialog");
@@ -101,7 +52,7 @@ TEST(Wayland, dialog_dann_start_dann_hauptfenster_und_ende) {
 
 TEST(Wayland, schliessen_des_dialogs_beendet_das_programm) {
     WestonSitzung weston;
-    Sonde sonde(weston);
+    Sonde sonde(weston.umgebung());
     ASSERT_EQ(sonde.zeile(), "dialog wayland 360x220") << weston.protokoll().toStdString();
     const QImage dialog = sonde.bild("dialog");
     EXPECT_TRUE(gezeigt(weston, [&] { return dialog; }));

@@ -76,37 +76,3 @@ QString WestonSitzung::protokoll() const {
     QFile datei(QDir(laufzeit.path()).filePath("weston.log"));
     return datei.open(QIODevice::ReadOnly) ? QString::fromUtf8(datei.readAll()) : QString();
 }
-
-std::optional<QPoint> fundstelle(const QImage& bildschirm_roh, const QImage& bild_roh) {
-    const QImage bildschirm = bildschirm_roh.convertToFormat(QImage::Format_RGB32);
-    const QImage bild = bild_roh.convertToFormat(QImage::Format_RGB32);
-    if (bild.isNull() || bildschirm.isNull())
-        return std::nullopt;
-    const auto farbe = [](const QImage& i, int x, int y) { return i.pixel(x, y) & 0xffffff; };
-
-    // A pixel unlike the picture's corner rules most places out at one look: a black window
-    // is black at most places, and its text is not.
-    QPoint anker(0, 0);
-    for (int v = 0; v < bild.height() && anker.isNull(); ++v)
-        for (int u = 0; u < bild.width() && anker.isNull(); ++u)
-            if (farbe(bild, u, v) != farbe(bild, 0, 0))
-                anker = {u, v};
-    const QRgb ankerfarbe = farbe(bild, anker.x(), anker.y());
-
-    for (int y = 0; y + bild.height() <= bildschirm.height(); ++y) {
-        for (int x = 0; x + bild.width() <= bildschirm.width(); ++x) {
-            if (farbe(bildschirm, x + anker.x(), y + anker.y()) != ankerfarbe)
-                continue;
-            bool gleich = true;
-            for (int v = 0; gleich && v < bild.height(); ++v) {
-                const auto* oben = reinterpret_cast<const QRgb*>(bildschirm.constScanLine(y + v));
-                const auto* muster = reinterpret_cast<const QRgb*>(bild.constScanLine(v));
-                for (int u = 0; gleich && u < bild.width(); ++u)
-                    gleich = ((oben[x + u] ^ muster[u]) & 0xffffff) == 0;
-            }
-            if (gleich)
-                return QPoint(x, y);
-        }
-    }
-    return std::nullopt;
-}

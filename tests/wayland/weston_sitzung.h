@@ -1,12 +1,9 @@
 #pragma once
 
 #include <QImage>
-#include <QPoint>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
-
-#include <optional>
 
 // A private headless Wayland compositor (weston with its headless backend and the pixman
 // renderer, so that it can take screenshots), on a socket in a runtime folder of its own.
@@ -28,6 +25,3 @@ private:
     QTemporaryDir laufzeit; // XDG_RUNTIME_DIR: created with mode 0700
     QProcess weston;
 };
-
-// Where the picture shows, pixel for pixel, on the screen; nothing if it does not.
-std::optional<QPoint> fundstelle(const QImage& bildschirm, const QImage& bild);
