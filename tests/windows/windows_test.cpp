@@ -30,7 +30,8 @@
 
 namespace {
 
-const QString bau = WINDOWS_BAU;
+// The build to test: the one make test-windows names, else build-windows/ of this tree.
+const QString bau = qEnvironmentVariable("TAKTISCHE_ZEIT_WINDOWS_BAU", WINDOWS_BAU);
 const QString version = VERSION;
 const QString installer = bau + "/taktische-zeit-" + version + "-win64-setup.exe";
 const QString zip = bau + "/taktische-zeit-" + version + "-win64.zip";
