@@ -2,8 +2,8 @@
 // wine on a private X server with openbox, each group of cases in a fresh wine prefix: the
 // installer, the installed program, the uninstaller and the portable zip; the MSI package; an
 // upgrade by either installer, and each installer over the other's installation; the program on
-// a 150 % screen. Then the files themselves: what the program and its DLLs import, its manifest,
-// their SBOM, and the signatures of a signed build.
+// a 150 % screen; the guide beside the program. Then the files themselves: what the program and
+// its DLLs import, its manifest, their SBOM, and the signatures of a signed build.
 #include "fenster/x_sitzung.h"
 #include "fenster/zeit_ablesen.h"
 #include "sbom/sbom_pruefung.h"
@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QXmlStreamReader>
@@ -333,9 +334,70 @@ constexpr std::array installierte_dateien = {"taktische-zeit.exe",
                                              "libgcc_s_seh-1.dll",
                                              "libwinpthread-1.dll",
                                              "LICENSE.txt",
-                                             "Lizenzen/LIESMICH.txt",
+                                             "LIESMICH.txt",
+                                             "Lizenzen/Lizenzhinweise.txt",
                                              "Lizenzen/LGPL-3.0-only.txt",
                                              "Lizenzen/GPL-3.0-only.txt"};
+
+// What keeps a text file from reading right in Windows' own tools (Notepad, Windows PowerShell),
+// if anything: it is to be UTF-8 with a byte order mark, with CRLF line ends.
+QStringList windows_text_befunde(const QString& datei) {
+    QFile inhalt(datei);
+    if (!inhalt.open(QIODevice::ReadOnly))
+        return {datei + ": missing"};
+    const QByteArray roh = inhalt.readAll();
+    QStringList befunde;
+    if (!roh.startsWith("\xEF\xBB\xBF"))
+        befunde << "no UTF-8 byte order mark";
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(roh);
+    if (utf8.hasError() || text.isEmpty())
+        befunde << "not UTF-8";
+    const qsizetype crlf = roh.count("\r\n");
+    if (roh.count('\n') != crlf || roh.count('\r') != crlf || !roh.endsWith("\r\n"))
+        befunde << QString("line ends: %1 LF, %2 CR, %3 CRLF")
+                       .arg(roh.count('\n'))
+                       .arg(roh.count('\r'))
+                       .arg(crlf);
+    return befunde;
+}
+
+// What is wrong with the guide for the people at the screen, if anything: it is German text for
+// Windows' own tools and says what they need to know, with the dialog's words as the dialog has
+// them.
+QStringList anleitung_befunde(const QString& datei) {
+    QStringList befunde = windows_text_befunde(datei);
+    QFile anleitung(datei);
+    if (!anleitung.open(QIODevice::ReadOnly))
+        return befunde;
+    const QString text = QString::fromUtf8(anleitung.readAll()).simplified();
+    for (const char* stelle :
+         {"Anleitung", "151430Adec26", "15. Dezember 2026, 14:30 Uhr A-Zeit", "Zeit auswählen",
+          "A-Zeit = UTC + 1 Stunde", "B-Zeit = UTC + 2 Stunden", "Z-Zeit = UTC", "Sommerzeit",
+          "Windows-Zeitdienst", "Größe", "Alt+F4", "Der Computer wurde durch Windows geschützt",
+          "Trotzdem ausführen", "Deinstallieren"})
+        if (!text.contains(QString::fromUtf8(stelle)))
+            befunde << QString("does not say \"%1\"").arg(QString::fromUtf8(stelle));
+    return befunde;
+}
+
+// The program's one entry in the list of installed apps leads to the guide in the installed
+// folder: its read-me and its help link name it.
+void eintrag_fuehrt_zur_anleitung(const Wine& wine) {
+    const auto eintraege = wine.app_eintraege();
+    ASSERT_EQ(eintraege.size(), 1);
+    QMap<QString, QString> werte;
+    for (auto wert = eintraege.first().cbegin(); wert != eintraege.first().cend(); ++wert)
+        werte.insert(wert.key().toLower(), wert.value());
+    for (const char* name : {"readme", "helplink"})
+        EXPECT_EQ(werte.value(name).toStdString(),
+                  R"(C:\Program Files\Taktische Zeit\LIESMICH.txt)")
+            << name;
+    EXPECT_EQ(anleitung_befunde(wine.laufwerk_c() + "/" + installiert + "/LIESMICH.txt")
+                  .join('\n')
+                  .toStdString(),
+              "");
+}
 
 // A suite whose cases run one after another in one fresh prefix (install, use, remove), with what
 // that prefix held before. Suite::gebaut names the files of make windows that it needs.
@@ -383,6 +445,7 @@ TEST_F(UnterWine, installiert_still_ins_startmenue_und_die_liste_der_apps) {
         EXPECT_TRUE(eintrag.contains(QRegularExpression(wert, QRegularExpression::MultilineOption)))
             << wert << " in:\n"
             << eintrag.toStdString();
+    eintrag_fuehrt_zur_anleitung(*wine);
 }
 
 TEST_F(UnterWine, installiertes_programm_zeigt_die_zone_die_die_maus_waehlt) {
@@ -483,6 +546,7 @@ TEST_F(MsiUnterWine, installiert_still_fuer_alle_benutzer) {
     EXPECT_EQ(werte.value("DisplayVersion"), version);
     EXPECT_EQ(werte.value("NoModify"), "0x1");
     EXPECT_EQ(werte.value("NoRepair"), "0x1");
+    eintrag_fuehrt_zur_anleitung(*wine);
 }
 
 TEST_F(MsiUnterWine, installiertes_programm_zeigt_zone_z) {
@@ -617,6 +681,21 @@ TEST(HoheDichte, dialog_und_hauptfenster_wachsen_mit) {
     EXPECT_NEAR(hier.height(), fuellung_bei_100->height(), 0.03);
     x.befehl("wmctrl", {"-c", haupt_titel});
     EXPECT_EQ(programm.ende_warten(), 0);
+}
+
+// The guide lies beside the program in the zip, and it is the only LIESMICH.txt there: the licence
+// note, a Windows text as well, has a name of its own.
+TEST(Anleitung, liegt_im_zip_neben_dem_programm) {
+    QTemporaryDir ablage;
+    const QString ordner = auspacken(ablage);
+    EXPECT_EQ(anleitung_befunde(ordner + "/LIESMICH.txt").join('\n').toStdString(), "");
+    EXPECT_EQ(
+        windows_text_befunde(ordner + "/Lizenzen/Lizenzhinweise.txt").join('\n').toStdString(), "");
+    QStringList liesmich;
+    QDirIterator suche(ordner, {"liesmich*"}, QDir::Files, QDirIterator::Subdirectories);
+    while (suche.hasNext())
+        liesmich << QDir(ordner).relativeFilePath(suche.next());
+    EXPECT_EQ(liesmich, QStringList{"LIESMICH.txt"});
 }
 
 // What a DLL or program imports, and which subsystem it is built for, as objdump reads it.
@@ -773,10 +852,10 @@ TEST(Sbom, beschreibt_jede_datei_im_zip) {
     for (const char* drittes : {"harfbuzz", "libpng", "zlib", "pcre2", "freetype"})
         EXPECT_TRUE(namen.join('\n').contains(drittes, Qt::CaseInsensitive)) << drittes;
     ASSERT_EQ(qt_quellen.size(), 1);
-    QFile liesmich(ordner + "/Lizenzen/LIESMICH.txt");
-    ASSERT_TRUE(liesmich.open(QIODevice::ReadOnly));
+    QFile hinweise(ordner + "/Lizenzen/Lizenzhinweise.txt");
+    ASSERT_TRUE(hinweise.open(QIODevice::ReadOnly));
     EXPECT_TRUE(
-        QString::fromUtf8(liesmich.readAll()).contains("qt6-base, Version " + *qt_quellen.begin()));
+        QString::fromUtf8(hinweise.readAll()).contains("qt6-base, Version " + *qt_quellen.begin()));
     for (const char* dll : {"Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "platforms/qwindows.dll",
                             "styles/qmodernwindowsstyle.dll"})
         EXPECT_EQ(nach_ref[dll]["pedigree"].toObject()["ancestors"][0]["name"].toString(),
