@@ -1,9 +1,10 @@
 // The Windows build (make windows) as a Windows user and an IT department meet it, under Debian's
 // wine on a private X server with openbox, each group of cases in a fresh wine prefix: the
 // installer, the installed program, the uninstaller and the portable zip; the MSI package; an
-// upgrade by either installer, and each installer over the other's installation; the program on
-// a 150 % screen; the guide beside the program. Then the files themselves: what the program and
-// its DLLs import, its manifest, their SBOM, and the signatures of a signed build.
+// upgrade by either installer, and each installer over the other's installation; the README's
+// switch from the one to the other; the program on a 150 % screen; the guide beside the program.
+// Then the files themselves: what the program and its DLLs import, its manifest, their SBOM, and
+// the signatures of a signed build.
 #include "fenster/x_sitzung.h"
 #include "fenster/zeit_ablesen.h"
 #include "sbom/sbom_pruefung.h"
@@ -251,6 +252,12 @@ void klicken(const XSitzung& x, const QString& fenster, QPoint punkt) {
 // A path of this machine as wine's programs take it: on drive Z, which is the root.
 QString windows_pfad(QString pfad) {
     return "Z:" + pfad.replace('/', '\\');
+}
+
+// A Windows exit code as a program run through wine ends with on Linux: its lowest 8 bits
+// (Windows Installer's 1603 arrives as 67).
+constexpr int unter_wine(int code) {
+    return code & 0xff;
 }
 
 // msiexec with a package and the switch given (/i, /x), silently, as software distribution runs
@@ -608,12 +615,12 @@ TEST_F(Aktualisierung, msi_ersetzt_die_aeltere_version_und_verweigert_die_rueckk
     startet(*wine);
 
     // The release over the later version: refused, and the later one keeps working.
-    EXPECT_NE(msiexec(*wine, "/i", msi).first, 0);
+    EXPECT_EQ(msiexec(*wine, "/i", msi).first, unter_wine(1603));
     ein_eintrag(*wine, neue_version);
     startet(*wine);
 
     // The installer leaves the MSI package's installation to the software distribution.
-    EXPECT_NE(setup(installer).first, 0);
+    EXPECT_EQ(setup(installer).first, 2);
     ein_eintrag(*wine, neue_version);
 
     EXPECT_EQ(msiexec(*wine, "/x", neu(msi)).first, 0);
@@ -631,15 +638,77 @@ TEST_F(Aktualisierung, installer_ersetzt_gleiche_und_aeltere_version) {
     ein_eintrag(*wine, neue_version);
     startet(*wine);
 
-    EXPECT_NE(setup(installer).first, 0);
+    EXPECT_EQ(setup(installer).first, 2);
     ein_eintrag(*wine, neue_version);
     // The MSI package is not installed over the installer's installation either.
-    EXPECT_NE(msiexec(*wine, "/i", msi).first, 0);
+    EXPECT_EQ(msiexec(*wine, "/i", msi).first, unter_wine(1603));
     ein_eintrag(*wine, neue_version);
 
     EXPECT_EQ(wine->wine({"C:/" + installiert + "/Deinstallieren.exe", "/S"}).first, 0);
     wine->warten();
     const QStringList neu_da = neu_seit(*wine, vorher);
+    EXPECT_TRUE(neu_da.isEmpty()) << "left behind:\n" << neu_da.join('\n').toStdString();
+}
+
+// The README's lines that switch a machine from the installer's installation to the MSI package,
+// taken from it as written: a batch file beside the package, run while the clock runs. When the
+// batch file returns, the installer's installation is gone, the package is installed in its
+// place, and its exit code is msiexec's; run again, it finds the package installed.
+TEST(Umstieg, vom_installer_zum_msi_paket_wie_im_readme) {
+    QFile readme(QString(QUELL_VERZEICHNIS) + "/README.md");
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const auto zeilen =
+        QRegularExpression("\n```bat\n(.*?\n)```\n", QRegularExpression::DotMatchesEverythingOption)
+            .match(QString::fromUtf8(readme.readAll()));
+    ASSERT_TRUE(zeilen.hasMatch()) << "no ```bat block in the README";
+    QTemporaryDir ablage;
+    const QString skript = ablage.filePath("umstieg.cmd");
+    QFile datei(skript);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write(zeilen.captured(1).replace("\n", "\r\n").toUtf8());
+    datei.close();
+    ASSERT_TRUE(QFile::copy(msi, ablage.filePath(QFileInfo(msi).fileName())));
+
+    const Wine wine;
+    const QSet<QString> vorher = wine.bestand();
+    ASSERT_EQ(wine.wine({installer, "/S"}).first, 0);
+    wine.warten();
+    WindowsProgramm uhr(wine, "C:/" + installiert + "/taktische-zeit.exe");
+    ASSERT_TRUE(wine.x.fenster_warten(dialog_titel, 60000));
+
+    // What the batch file left is looked at before anything else of the prefix is waited for.
+    const auto [status, ausgabe] = wine.wine({"cmd", "/c", windows_pfad(skript)}, 300000);
+    EXPECT_EQ(status, 0) << ausgabe.toStdString();
+    const auto eintraege = wine.app_eintraege();
+    ASSERT_EQ(eintraege.size(), 1) << QStringList(eintraege.keys()).join('\n').toStdString();
+    EXPECT_EQ(eintraege.first().value("WindowsInstaller"), "0x1");
+    for (const char* name : installierte_dateien)
+        EXPECT_TRUE(QFile::exists(wine.laufwerk_c() + "/" + installiert + "/" + name)) << name;
+    EXPECT_FALSE(QFileInfo::exists(wine.laufwerk_c() + "/" + installiert + "/Deinstallieren.exe"));
+    EXPECT_TRUE(QFile::exists(wine.laufwerk_c() + "/" + startmenue_eintrag));
+    EXPECT_TRUE(uhr.ende_warten(5000).has_value()) << "the clock still runs";
+    wine.warten();
+    // The uninstaller ran in place, waited for, and not as the copy of itself that NSIS starts in
+    // a folder ~nsu*.tmp of the temporary folder when it is not told where to run, and which is
+    // still at work when the command returns; msiexec wrote its log.
+    QMap<QString, QStringList> gefunden;
+    QDirIterator suche(wine.laufwerk_c(), {"~nsu*.tmp", "taktische-zeit.log"},
+                       QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (suche.hasNext()) {
+        const QString pfad = suche.next();
+        gefunden[suche.fileInfo().isDir() ? "kopie" : "protokoll"] << pfad;
+    }
+    EXPECT_EQ(gefunden.value("kopie").join('\n').toStdString(), "")
+        << "the uninstaller ran as a copy";
+    EXPECT_EQ(gefunden.value("protokoll").size(), 1) << "msiexec's log";
+
+    EXPECT_EQ(wine.wine({"cmd", "/c", windows_pfad(skript)}, 300000).first, 0);
+    wine.warten();
+    ein_eintrag(wine, version);
+
+    EXPECT_EQ(msiexec(wine, "/x", msi).first, 0);
+    const QStringList neu_da = neu_seit(wine, vorher);
     EXPECT_TRUE(neu_da.isEmpty()) << "left behind:\n" << neu_da.join('\n').toStdString();
 }
 
