@@ -140,10 +140,12 @@ else
 endif
 
 # The Windows build under wine on a private Xvfb: installer, program, uninstaller, zip, the
-# files' imports, and a signed build.
+# files' imports, and a signed build; the one in WINDOWS_BUILD_DIR, which make windows has just
+# brought up to date.
 test-windows: windows alles_bauen
 	@tools/pakete-installieren windows-pruefung
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -L windows
+	TAKTISCHE_ZEIT_WINDOWS_BAU="$(abspath $(WINDOWS_BUILD_DIR))" \
+	    ctest --test-dir $(BUILD_DIR) --output-on-failure -L windows
 
 # The package and the Windows files built a second time from their build records (tools/nachbau):
 # the versions of what builds them checked against the records, then a fresh clone of the

@@ -7,10 +7,10 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Uhr mit großer Anzeige der taktischen Zeit")
 set(CPACK_PACKAGE_DESCRIPTION [[
-Zeigt das aktuelle Datum und die Uhrzeit als taktische Zeit, eine
-Datum-Zeit-Gruppe aus zwölf Zeichen wie 151430Adec26, groß in einem
-Fenster beliebiger Größe. Beim Start wählt man die Zeitzone: A (UTC + 1
-Stunde), B (UTC + 2 Stunden) oder Z (UTC).]])
+Zeigt das aktuelle Datum und die Uhrzeit groß in einem Fenster beliebiger
+Größe an, als taktische Zeit: als Datum-Zeit-Gruppe aus zwölf Zeichen wie
+151430Adec26. Beim Start wählt man die Zeitzone: A (UTC + 1 Stunde),
+B (UTC + 2 Stunden) oder Z (UTC).]])
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TAKTISCHE_ZEIT_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TAKTISCHE_ZEIT_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

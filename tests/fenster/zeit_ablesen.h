@@ -19,9 +19,10 @@ QString texterkennung(const QImage& bild, const QStringList& optionen);
 QString ablesen(const QImage& bild);
 
 // Whether the window shows the tactical time of the zone, of the minute before or after the
-// picture was taken, in its four colours on black (as GoogleTest expectations). The program
-// repaints once a second, and where it runs slowly (under wine, under emulation) a repaint can
-// come late, so just after a minute begins the picture may still show the minute before.
+// picture was taken, its four segments blue, yellow, green and blue on black (as GoogleTest
+// expectations). The program repaints once a second, and where it runs slowly (under wine, under
+// emulation) a repaint can come late, so just after a minute begins the picture may still show
+// the minute before.
 void zeigt_die_zeit(const XSitzung& x, const QString& fenster, int offset, const QString& zone);
 // The same for a window whose picture aufnahme takes, on any display.
 void zeigt_die_zeit(const std::function<QImage()>& aufnahme, int offset, const QString& zone);

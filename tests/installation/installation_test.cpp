@@ -133,6 +133,23 @@ QStringList mit_prefix(const QString& prefix) {
     return dateien;
 }
 
+// The paths that the manual page's FILES section (DATEIEN) lists, each the tag of an entry (.TP,
+// .TQ), some as patterns.
+QStringList handbuch_dateien(const QString& seite) {
+    const QString text = ausfuehren("gzip", {"-dc", seite}).ausgabe;
+    QStringList pfade;
+    bool in_dateien = false;
+    QString davor;
+    for (const QString& zeile : text.split('\n')) {
+        if (zeile.startsWith(".SH "))
+            in_dateien = zeile == ".SH DATEIEN";
+        else if (in_dateien && (davor == ".TP" || davor == ".TQ") && zeile.startsWith(".I "))
+            pfade << zeile.mid(3);
+        davor = zeile;
+    }
+    return pfade;
+}
+
 class Installation : public testing::TestWithParam<const char*> {};
 
 TEST_P(Installation, legt_genau_die_dateien_ab_und_die_validatoren_nehmen_sie_an) {
@@ -241,6 +258,21 @@ TEST(DebianPaket, steuerfelder_dateien_und_lintian) {
     EXPECT_TRUE(eintrag.ausgabe.startsWith(
         QString("taktische-zeit (%1) %2;").arg(feld("Version"), os_release("VERSION_CODENAME"))))
         << eintrag.ausgabe.toStdString();
+
+    // The manual page names every file of the package, and no other.
+    const QStringList genannt =
+        handbuch_dateien(ablage.filePath("inhalt/usr/share/man/man1/taktische-zeit.1.gz"));
+    const auto passt = [](const QString& muster, const QString& datei) {
+        return QRegularExpression::fromWildcard(muster).match(datei).hasMatch();
+    };
+    for (const QString& datei : im_paket)
+        EXPECT_TRUE(std::ranges::any_of(
+            genannt, [&](const QString& muster) { return passt(muster, "/" + datei); }))
+            << datei.toStdString() << " is not in the manual page";
+    for (const QString& muster : genannt)
+        EXPECT_TRUE(std::ranges::any_of(
+            im_paket, [&](const QString& datei) { return passt(muster, "/" + datei); }))
+            << muster.toStdString() << " is in the manual page, not in the package";
 
     // The placeholder maintainer has no valid address, in the control file and in the changelog;
     // without a homepage, Debian 13's lintian passes on the AppStream validator's complaint.

@@ -1,9 +1,10 @@
 // The Windows build (make windows) as a Windows user and an IT department meet it, under Debian's
 // wine on a private X server with openbox, each group of cases in a fresh wine prefix: the
 // installer, the installed program, the uninstaller and the portable zip; the MSI package; an
-// upgrade by either installer, and each installer over the other's installation; the program on
-// a 150 % screen. Then the files themselves: what the program and its DLLs import, its manifest,
-// their SBOM, and the signatures of a signed build.
+// upgrade by either installer, and each installer over the other's installation; the README's
+// switch from the one to the other; the program on a 150 % screen; the guide beside the program.
+// Then the files themselves: what the program and its DLLs import, its manifest, their SBOM, and
+// the signatures of a signed build.
 #include "fenster/x_sitzung.h"
 #include "fenster/zeit_ablesen.h"
 #include "sbom/sbom_pruefung.h"
@@ -16,6 +17,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QXmlStreamReader>
@@ -30,7 +32,8 @@
 
 namespace {
 
-const QString bau = WINDOWS_BAU;
+// The build to test: the one make test-windows names, else build-windows/ of this tree.
+const QString bau = qEnvironmentVariable("TAKTISCHE_ZEIT_WINDOWS_BAU", WINDOWS_BAU);
 const QString version = VERSION;
 const QString installer = bau + "/taktische-zeit-" + version + "-win64-setup.exe";
 const QString zip = bau + "/taktische-zeit-" + version + "-win64.zip";
@@ -251,6 +254,12 @@ QString windows_pfad(QString pfad) {
     return "Z:" + pfad.replace('/', '\\');
 }
 
+// A Windows exit code as a program run through wine ends with on Linux: its lowest 8 bits
+// (Windows Installer's 1603 arrives as 67).
+constexpr int unter_wine(int code) {
+    return code & 0xff;
+}
+
 // msiexec with a package and the switch given (/i, /x), silently, as software distribution runs
 // it.
 std::pair<int, QString> msiexec(const Wine& wine, const QString& schalter, const QString& paket) {
@@ -332,9 +341,70 @@ constexpr std::array installierte_dateien = {"taktische-zeit.exe",
                                              "libgcc_s_seh-1.dll",
                                              "libwinpthread-1.dll",
                                              "LICENSE.txt",
-                                             "Lizenzen/LIESMICH.txt",
+                                             "LIESMICH.txt",
+                                             "Lizenzen/Lizenzhinweise.txt",
                                              "Lizenzen/LGPL-3.0-only.txt",
                                              "Lizenzen/GPL-3.0-only.txt"};
+
+// What keeps a text file from reading right in Windows' own tools (Notepad, Windows PowerShell),
+// if anything: it is to be UTF-8 with a byte order mark, with CRLF line ends.
+QStringList windows_text_befunde(const QString& datei) {
+    QFile inhalt(datei);
+    if (!inhalt.open(QIODevice::ReadOnly))
+        return {datei + ": missing"};
+    const QByteArray roh = inhalt.readAll();
+    QStringList befunde;
+    if (!roh.startsWith("\xEF\xBB\xBF"))
+        befunde << "no UTF-8 byte order mark";
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(roh);
+    if (utf8.hasError() || text.isEmpty())
+        befunde << "not UTF-8";
+    const qsizetype crlf = roh.count("\r\n");
+    if (roh.count('\n') != crlf || roh.count('\r') != crlf || !roh.endsWith("\r\n"))
+        befunde << QString("line ends: %1 LF, %2 CR, %3 CRLF")
+                       .arg(roh.count('\n'))
+                       .arg(roh.count('\r'))
+                       .arg(crlf);
+    return befunde;
+}
+
+// What is wrong with the guide for the people at the screen, if anything: it is German text for
+// Windows' own tools and says what they need to know, with the dialog's words as the dialog has
+// them.
+QStringList anleitung_befunde(const QString& datei) {
+    QStringList befunde = windows_text_befunde(datei);
+    QFile anleitung(datei);
+    if (!anleitung.open(QIODevice::ReadOnly))
+        return befunde;
+    const QString text = QString::fromUtf8(anleitung.readAll()).simplified();
+    for (const char* stelle :
+         {"Anleitung", "151430Adec26", "15. Dezember 2026, 14:30 Uhr A-Zeit", "Zeit auswählen",
+          "A-Zeit = UTC + 1 Stunde", "B-Zeit = UTC + 2 Stunden", "Z-Zeit = UTC", "Sommerzeit",
+          "Windows-Zeitdienst", "Größe", "Alt+F4", "Der Computer wurde durch Windows geschützt",
+          "Trotzdem ausführen", "Deinstallieren"})
+        if (!text.contains(QString::fromUtf8(stelle)))
+            befunde << QString("does not say \"%1\"").arg(QString::fromUtf8(stelle));
+    return befunde;
+}
+
+// The program's one entry in the list of installed apps leads to the guide in the installed
+// folder: its read-me and its help link name it.
+void eintrag_fuehrt_zur_anleitung(const Wine& wine) {
+    const auto eintraege = wine.app_eintraege();
+    ASSERT_EQ(eintraege.size(), 1);
+    QMap<QString, QString> werte;
+    for (auto wert = eintraege.first().cbegin(); wert != eintraege.first().cend(); ++wert)
+        werte.insert(wert.key().toLower(), wert.value());
+    for (const char* name : {"readme", "helplink"})
+        EXPECT_EQ(werte.value(name).toStdString(),
+                  R"(C:\Program Files\Taktische Zeit\LIESMICH.txt)")
+            << name;
+    EXPECT_EQ(anleitung_befunde(wine.laufwerk_c() + "/" + installiert + "/LIESMICH.txt")
+                  .join('\n')
+                  .toStdString(),
+              "");
+}
 
 // A suite whose cases run one after another in one fresh prefix (install, use, remove), with what
 // that prefix held before. Suite::gebaut names the files of make windows that it needs.
@@ -382,6 +452,7 @@ TEST_F(UnterWine, installiert_still_ins_startmenue_und_die_liste_der_apps) {
         EXPECT_TRUE(eintrag.contains(QRegularExpression(wert, QRegularExpression::MultilineOption)))
             << wert << " in:\n"
             << eintrag.toStdString();
+    eintrag_fuehrt_zur_anleitung(*wine);
 }
 
 TEST_F(UnterWine, installiertes_programm_zeigt_die_zone_die_die_maus_waehlt) {
@@ -482,6 +553,7 @@ TEST_F(MsiUnterWine, installiert_still_fuer_alle_benutzer) {
     EXPECT_EQ(werte.value("DisplayVersion"), version);
     EXPECT_EQ(werte.value("NoModify"), "0x1");
     EXPECT_EQ(werte.value("NoRepair"), "0x1");
+    eintrag_fuehrt_zur_anleitung(*wine);
 }
 
 TEST_F(MsiUnterWine, installiertes_programm_zeigt_zone_z) {
@@ -543,12 +615,12 @@ TEST_F(Aktualisierung, msi_ersetzt_die_aeltere_version_und_verweigert_die_rueckk
     startet(*wine);
 
     // The release over the later version: refused, and the later one keeps working.
-    EXPECT_NE(msiexec(*wine, "/i", msi).first, 0);
+    EXPECT_EQ(msiexec(*wine, "/i", msi).first, unter_wine(1603));
     ein_eintrag(*wine, neue_version);
     startet(*wine);
 
     // The installer leaves the MSI package's installation to the software distribution.
-    EXPECT_NE(setup(installer).first, 0);
+    EXPECT_EQ(setup(installer).first, 2);
     ein_eintrag(*wine, neue_version);
 
     EXPECT_EQ(msiexec(*wine, "/x", neu(msi)).first, 0);
@@ -566,15 +638,77 @@ TEST_F(Aktualisierung, installer_ersetzt_gleiche_und_aeltere_version) {
     ein_eintrag(*wine, neue_version);
     startet(*wine);
 
-    EXPECT_NE(setup(installer).first, 0);
+    EXPECT_EQ(setup(installer).first, 2);
     ein_eintrag(*wine, neue_version);
     // The MSI package is not installed over the installer's installation either.
-    EXPECT_NE(msiexec(*wine, "/i", msi).first, 0);
+    EXPECT_EQ(msiexec(*wine, "/i", msi).first, unter_wine(1603));
     ein_eintrag(*wine, neue_version);
 
     EXPECT_EQ(wine->wine({"C:/" + installiert + "/Deinstallieren.exe", "/S"}).first, 0);
     wine->warten();
     const QStringList neu_da = neu_seit(*wine, vorher);
+    EXPECT_TRUE(neu_da.isEmpty()) << "left behind:\n" << neu_da.join('\n').toStdString();
+}
+
+// The README's lines that switch a machine from the installer's installation to the MSI package,
+// taken from it as written: a batch file beside the package, run while the clock runs. When the
+// batch file returns, the installer's installation is gone, the package is installed in its
+// place, and its exit code is msiexec's; run again, it finds the package installed.
+TEST(Umstieg, vom_installer_zum_msi_paket_wie_im_readme) {
+    QFile readme(QString(QUELL_VERZEICHNIS) + "/README.md");
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const auto zeilen =
+        QRegularExpression("\n```bat\n(.*?\n)```\n", QRegularExpression::DotMatchesEverythingOption)
+            .match(QString::fromUtf8(readme.readAll()));
+    ASSERT_TRUE(zeilen.hasMatch()) << "no ```bat block in the README";
+    QTemporaryDir ablage;
+    const QString skript = ablage.filePath("umstieg.cmd");
+    QFile datei(skript);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write(zeilen.captured(1).replace("\n", "\r\n").toUtf8());
+    datei.close();
+    ASSERT_TRUE(QFile::copy(msi, ablage.filePath(QFileInfo(msi).fileName())));
+
+    const Wine wine;
+    const QSet<QString> vorher = wine.bestand();
+    ASSERT_EQ(wine.wine({installer, "/S"}).first, 0);
+    wine.warten();
+    WindowsProgramm uhr(wine, "C:/" + installiert + "/taktische-zeit.exe");
+    ASSERT_TRUE(wine.x.fenster_warten(dialog_titel, 60000));
+
+    // What the batch file left is looked at before anything else of the prefix is waited for.
+    const auto [status, ausgabe] = wine.wine({"cmd", "/c", windows_pfad(skript)}, 300000);
+    EXPECT_EQ(status, 0) << ausgabe.toStdString();
+    const auto eintraege = wine.app_eintraege();
+    ASSERT_EQ(eintraege.size(), 1) << QStringList(eintraege.keys()).join('\n').toStdString();
+    EXPECT_EQ(eintraege.first().value("WindowsInstaller"), "0x1");
+    for (const char* name : installierte_dateien)
+        EXPECT_TRUE(QFile::exists(wine.laufwerk_c() + "/" + installiert + "/" + name)) << name;
+    EXPECT_FALSE(QFileInfo::exists(wine.laufwerk_c() + "/" + installiert + "/Deinstallieren.exe"));
+    EXPECT_TRUE(QFile::exists(wine.laufwerk_c() + "/" + startmenue_eintrag));
+    EXPECT_TRUE(uhr.ende_warten(5000).has_value()) << "the clock still runs";
+    wine.warten();
+    // The uninstaller ran in place, waited for, and not as the copy of itself that NSIS starts in
+    // a folder ~nsu*.tmp of the temporary folder when it is not told where to run, and which is
+    // still at work when the command returns; msiexec wrote its log.
+    QMap<QString, QStringList> gefunden;
+    QDirIterator suche(wine.laufwerk_c(), {"~nsu*.tmp", "taktische-zeit.log"},
+                       QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (suche.hasNext()) {
+        const QString pfad = suche.next();
+        gefunden[suche.fileInfo().isDir() ? "kopie" : "protokoll"] << pfad;
+    }
+    EXPECT_EQ(gefunden.value("kopie").join('\n').toStdString(), "")
+        << "the uninstaller ran as a copy";
+    EXPECT_EQ(gefunden.value("protokoll").size(), 1) << "msiexec's log";
+
+    EXPECT_EQ(wine.wine({"cmd", "/c", windows_pfad(skript)}, 300000).first, 0);
+    wine.warten();
+    ein_eintrag(wine, version);
+
+    EXPECT_EQ(msiexec(wine, "/x", msi).first, 0);
+    const QStringList neu_da = neu_seit(wine, vorher);
     EXPECT_TRUE(neu_da.isEmpty()) << "left behind:\n" << neu_da.join('\n').toStdString();
 }
 
@@ -616,6 +750,21 @@ TEST(HoheDichte, dialog_und_hauptfenster_wachsen_mit) {
     EXPECT_NEAR(hier.height(), fuellung_bei_100->height(), 0.03);
     x.befehl("wmctrl", {"-c", haupt_titel});
     EXPECT_EQ(programm.ende_warten(), 0);
+}
+
+// The guide lies beside the program in the zip, and it is the only LIESMICH.txt there: the licence
+// note, a Windows text as well, has a name of its own.
+TEST(Anleitung, liegt_im_zip_neben_dem_programm) {
+    QTemporaryDir ablage;
+    const QString ordner = auspacken(ablage);
+    EXPECT_EQ(anleitung_befunde(ordner + "/LIESMICH.txt").join('\n').toStdString(), "");
+    EXPECT_EQ(
+        windows_text_befunde(ordner + "/Lizenzen/Lizenzhinweise.txt").join('\n').toStdString(), "");
+    QStringList liesmich;
+    QDirIterator suche(ordner, {"liesmich*"}, QDir::Files, QDirIterator::Subdirectories);
+    while (suche.hasNext())
+        liesmich << QDir(ordner).relativeFilePath(suche.next());
+    EXPECT_EQ(liesmich, QStringList{"LIESMICH.txt"});
 }
 
 // What a DLL or program imports, and which subsystem it is built for, as objdump reads it.
@@ -772,10 +921,10 @@ TEST(Sbom, beschreibt_jede_datei_im_zip) {
     for (const char* drittes : {"harfbuzz", "libpng", "zlib", "pcre2", "freetype"})
         EXPECT_TRUE(namen.join('\n').contains(drittes, Qt::CaseInsensitive)) << drittes;
     ASSERT_EQ(qt_quellen.size(), 1);
-    QFile liesmich(ordner + "/Lizenzen/LIESMICH.txt");
-    ASSERT_TRUE(liesmich.open(QIODevice::ReadOnly));
+    QFile hinweise(ordner + "/Lizenzen/Lizenzhinweise.txt");
+    ASSERT_TRUE(hinweise.open(QIODevice::ReadOnly));
     EXPECT_TRUE(
-        QString::fromUtf8(liesmich.readAll()).contains("qt6-base, Version " + *qt_quellen.begin()));
+        QString::fromUtf8(hinweise.readAll()).contains("qt6-base, Version " + *qt_quellen.begin()));
     for (const char* dll : {"Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "platforms/qwindows.dll",
                             "styles/qmodernwindowsstyle.dll"})
         EXPECT_EQ(nach_ref[dll]["pedigree"].toObject()["ancestors"][0]["name"].toString(),
