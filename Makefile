@@ -215,10 +215,7 @@ ANDERE_RELEASES := $(filter-out $(DEBIAN_RELEASE),$(RELEASES))
 .PHONY: apt-repo apt-repo-signieren test-apt-repo
 apt-repo:
 	@tools/pakete-installieren apt-repo
-	@tools/apt-repo/schluessel-pruefen "$(REPO_KEY)"
-	@case "$(REPO_URL)" in http://*|https://*|file:/*) ;; *) echo "apt-repo: REPO_URL=URL names" \
-	    "where the repository will be served (http://, https:// or file:/), for its setup packages" \
-	    >&2; exit 1 ;; esac
+	@tools/apt-repo/schluessel-pruefen "$(REPO_KEY)" "$(REPO_URL)"
 	$(MAKE) --no-print-directory package $(paket_angaben)
 	$(MAKE) --no-print-directory package-amd64 RELEASE="$(ANDERE_RELEASES)" $(paket_angaben)
 	$(MAKE) --no-print-directory package-arm64 RELEASE="$(RELEASES)" $(paket_angaben)
