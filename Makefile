@@ -60,7 +60,7 @@ run:
 
 # Everything, with the tests and the benchmarks.
 alles_bauen:
-	@tools/pakete-installieren programm pruefung
+	@tools/pakete-installieren programm pruefung sbom-schema
 	$(call konfigurieren,ON)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
@@ -151,9 +151,11 @@ test-windows: windows alles_bauen
 # the versions of what builds them checked against the records, then a fresh clone of the
 # records' commit built in another folder, with another clock, time zone, locale, umask and host
 # name, and compared byte for byte with these; as root on Debian 12, for the Windows build's
-# chroot.
-test-reproduzierbar: package windows
+# chroot. The check's own tools are installed before the first build, since installing them can
+# upgrade packages that the build records, which the second build would then not find.
+test-reproduzierbar:
 	@tools/pakete-installieren zweiter-bau reproduzierbar
+	$(MAKE) --no-print-directory package windows
 	tools/nachbau --huelle tools/reproduzierbar/zweiter-bau $(BUILD_DIR)/taktische-zeit_*.buildinfo \
 	    $(WINDOWS_BUILD_DIR)/taktische-zeit-*.buildinfo
 
