@@ -1,6 +1,6 @@
 # The front door: each target installs the Debian packages it lacks, configures and builds what it
-# needs, then runs. make run needs only the program's part of tools/debian-pakete.txt; the tests,
-# the benchmarks and the package need the rest as well.
+# needs, then runs. make run needs what debian/control's Build-Depends name for building; the
+# tests add the rest of them; the other targets add parts of tools/debian-pakete.txt.
 # SANITIZE=1: the same targets on a build of its own with AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 ifeq ($(SANITIZE),1)
@@ -10,8 +10,8 @@ endif
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all run alles_bauen test bench install package test-debian13 test-paket windows \
-	test-windows test-reproduzierbar package-arm64 test-arm64 clean
+.PHONY: all run alles_bauen test bench install package release test-release windows \
+	test-windows test-reproduzierbar clean
 
 DEBIAN_RELEASE := $(shell . /etc/os-release && echo $$VERSION_CODENAME)
 ALS_ROOT := $(if $(filter 0,$(shell id -u)),,sudo)
@@ -64,12 +64,14 @@ alles_bauen:
 	$(call konfigurieren,ON)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Everything but the Windows build's tests, which make test-windows runs.
+# Everything but the tests of the Windows build (make test-windows) and of the release's packages
+# (make test-release).
 test: alles_bauen
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -LE windows
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -LE 'windows|paket'
 
 # The fit's benchmark, two minutes of idle cost beside the floors and xclock, then start-up times.
 bench: alles_bauen
+	@tools/pakete-installieren bench
 	$(BUILD_DIR)/bench/schriftanpassung_bench
 	bench/idle $(BUILD_DIR)
 	bench/start $(BUILD_DIR)
@@ -80,8 +82,8 @@ install: all
 
 # What a release says of its makers, where the caller gives it: MAINTAINER="Name <address>", the
 # package's maintainer; HOMEPAGE=URL, the program's homepage; QUELLE=URL, where its source is
-# published (for the SBOM). The build keeps them for later runs; HOMEPAGE= clears the homepage
-# again. As cmake switches for a build here, and as make's own assignments for one in a chroot.
+# published (for the SBOM and Vcs-Git). For the Debian packages they go into the source package
+# (tools/quellpaket); for the Windows build they are cmake switches, which its build keeps.
 angaben := MAINTAINER:TAKTISCHE_ZEIT_MAINTAINER HOMEPAGE:TAKTISCHE_ZEIT_HOMEPAGE \
 	QUELLE:TAKTISCHE_ZEIT_QUELLE
 gegeben = $(filter-out undefined,$(origin $(1)))
@@ -91,31 +93,39 @@ paket_schalter = $(foreach a,$(angaben),$(if $(call gegeben,$(word 1,$(subst :, 
 paket_angaben = $(foreach a,$(angaben),$(if $(call gegeben,$(word 1,$(subst :, ,$(a)))),\
 	$(word 1,$(subst :, ,$(a)))=$(call als_wort,$($(word 1,$(subst :, ,$(a)))))))
 
-# Builds the Debian package $(BUILD_DIR)/taktische-zeit_<version>_<architecture>.deb, and
-# SHA256SUMS and the build record (tools/baunachweis) beside it. The package's folders and members
-# get the modes a release has, whatever the caller's umask.
+# The quick local Debian package of this machine's release, from its source package, built here
+# with what this machine has installed and without running the tests again: build-deb/
+# taktische-zeit_<version>_<architecture>.deb. What is released comes from make release.
 package:
-	@tools/pakete-installieren programm pruefung
-	$(call konfigurieren,OFF)
-	$(if $(strip $(paket_schalter)),cmake -B $(BUILD_DIR) $(paket_schalter))
-	cmake --build $(BUILD_DIR) -j $(JOBS)
-	rm -f $(BUILD_DIR)/taktische-zeit_* $(BUILD_DIR)/SHA256SUMS
-	cd $(BUILD_DIR) && umask 022 && cpack -G DEB
-	tools/pruefsummen $(BUILD_DIR) taktische-zeit_
-	tools/baunachweis $(BUILD_DIR)
+	@tools/pakete-installieren programm release
+	rm -rf build-deb
+	tools/quellpaket build-deb $(DEBIAN_RELEASE) $(paket_angaben) >/dev/null
+	cd build-deb && dpkg-source --extract --no-check taktische-zeit_*.dsc quelle >/dev/null
+	cd build-deb/quelle && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage --build=binary \
+	    --no-sign --no-pre-clean
 
-# The whole suite in a fresh minimal Debian 13 (a chroot; needs root): make test and make package
-# from a clean clone of HEAD; then that package installed, started and purged in another one.
-test-debian13:
-	@tools/pakete-installieren chroot
-	rm -rf $(BUILD_DIR)/debian13
-	tools/debian-chroot test trixie $(BUILD_DIR)/debian13
-	tools/debian-chroot paket trixie $(BUILD_DIR)/debian13/taktische-zeit_*.deb
+# The Debian releases that packages are made for.
+RELEASES := bookworm trixie
+RELEASE := $(RELEASES)
 
-# This machine's package installed, started and purged in a fresh chroot of the same release.
-test-paket: package
-	@tools/pakete-installieren chroot
-	tools/debian-chroot paket $(DEBIAN_RELEASE) $(BUILD_DIR)/taktische-zeit_*.deb
+# The release's Debian packages, as Debian builds its own (tools/paketbau): for each release its
+# source package, and from it, in a clean chroot of that release with sbuild, the amd64 package
+# (the test suite run inside) and the arm64 package (cross-built), with their -dbgsym packages,
+# dpkg's .buildinfo and .changes and the SBOMs, in build-release/<release>/. MAINTAINER, HOMEPAGE
+# and QUELLE as above. The releases are built side by side; a build whose source is unchanged is
+# not repeated.
+.PHONY: $(addprefix release-,$(RELEASES))
+release:
+	@tools/pakete-installieren release
+	$(MAKE) --no-print-directory -j2 -O $(addprefix release-,$(RELEASE))
+$(addprefix release-,$(RELEASES)): release-%:
+	$(ALS_ROOT) tools/paketbau build-release $* $(paket_angaben)
+
+# The release's packages checked as they ship (tools/release-pruefen): their own tests, Debian 13's
+# lintian, piuparts, autopkgtest, and the arm64 packages run through qemu-user-static.
+test-release: release alles_bauen
+	@tools/pakete-installieren release-pruefung chroot
+	$(ALS_ROOT) tools/release-pruefen build-release $(BUILD_DIR) $(RELEASE)
 
 # The Windows installer, portable zip and MSI package in build-windows/ (or WINDOWS_BUILD_DIR, a
 # folder of this tree), cross-built with Debian's MinGW-w64 against Qt built from Debian 13's
@@ -147,95 +157,57 @@ test-windows: windows alles_bauen
 	TAKTISCHE_ZEIT_WINDOWS_BAU="$(abspath $(WINDOWS_BUILD_DIR))" \
 	    ctest --test-dir $(BUILD_DIR) --output-on-failure -L windows
 
-# The package and the Windows files built a second time from their build records (tools/nachbau):
-# the versions of what builds them checked against the records, then a fresh clone of the
-# records' commit built in another folder, with another clock, time zone, locale, umask and host
-# name, and compared byte for byte with these; as root on Debian 12, for the Windows build's
-# chroot. The check's own tools are installed before the first build, since installing them can
-# upgrade packages that the build records, which the second build would then not find.
-test-reproduzierbar:
+# The release's packages and the Windows files built a second time from their build records, and
+# compared byte for byte with them: the amd64 package of this machine's release with reprotest,
+# which varies what a second builder elsewhere would (build path, time, time zone, locale, umask,
+# host name, file order, ...), and every package of the release from dpkg's .buildinfo and the
+# source package in a fresh chroot with the recorded versions (tools/nachbau); the Windows files
+# from their record, through another clock, time zone, locale, umask and host name.
+test-reproduzierbar: release windows
 	@tools/pakete-installieren zweiter-bau reproduzierbar
-	$(MAKE) --no-print-directory package windows
-	tools/nachbau --huelle tools/reproduzierbar/zweiter-bau $(BUILD_DIR)/taktische-zeit_*.buildinfo \
-	    $(WINDOWS_BUILD_DIR)/taktische-zeit-*.buildinfo
-
-# The Debian releases that packages are made for.
-RELEASES := bookworm trixie
-RELEASE := $(RELEASES)
-
-# The amd64 packages of Debian 12 and 13 (or the RELEASE given: bookworm, trixie), each built in a
-# chroot of its release (as root, through sudo) and checked by lintian:
-# build-amd64/<release>/taktische-zeit_<version>_amd64.deb with SHA256SUMS and the build record.
-# make package makes the one of this machine's release in build/; this one, the other as well.
-# MAINTAINER and HOMEPAGE as for make package.
-.PHONY: package-amd64 $(addprefix package-amd64-,$(RELEASES))
-package-amd64:
-	$(MAKE) --no-print-directory -j2 -O $(addprefix package-amd64-,$(RELEASE))
-$(addprefix package-amd64-,$(RELEASES)): package-amd64-%:
-	@tools/pakete-installieren chroot
-	$(ALS_ROOT) env BAU_HUELLE="$(BAU_HUELLE)" tools/debian-chroot paket-bauen $* amd64 \
-	    build-amd64/$* $(paket_schalter)
-
-# The arm64 packages, for the Raspberry Pi and other 64-bit ARM machines:
-# build-arm64/<release>/taktische-zeit_<version>_arm64.deb for Debian 12 and 13 (or the RELEASE
-# given), each cross-built in a chroot of its release with Debian's cross compiler and Qt's arm64
-# packages (as root, through sudo) and checked by lintian. MAINTAINER and HOMEPAGE as for make
-# package. The releases are made side by side.
-.PHONY: $(addprefix package-arm64-,$(RELEASES)) $(addprefix test-arm64-,$(RELEASES))
-package-arm64:
-	$(MAKE) --no-print-directory -j2 -O $(addprefix package-arm64-,$(RELEASE))
-$(addprefix package-arm64-,$(RELEASES)): package-arm64-%:
-	@tools/pakete-installieren chroot
-	$(ALS_ROOT) env BAU_HUELLE="$(BAU_HUELLE)" tools/debian-chroot paket-bauen $* arm64 \
-	    build-arm64/$* $(paket_schalter)
-
-# Each arm64 package installed into a fresh arm64 system of its release, run through
-# qemu-user-static: the program started there on an X server of this machine and checked by
-# installiert_tests, then the package purged. Where this machine cannot run arm64 programs and
-# binfmt_misc cannot be set up for them, it says so before anything is built. The releases are
-# tried side by side, since each keeps one core busy under emulation.
-test-arm64:
-	@tools/pakete-installieren chroot arm64-pruefung
-	$(ALS_ROOT) tools/debian-chroot arm64-emulation
-	$(MAKE) --no-print-directory -j2 -O $(addprefix test-arm64-,$(RELEASE))
-$(addprefix test-arm64-,$(RELEASES)): test-arm64-%: package-arm64-% alles_bauen
-	$(ALS_ROOT) tools/debian-chroot paket $* build-arm64/$*/taktische-zeit_*_arm64.deb \
-	    $(BUILD_DIR)/tests/installiert_tests
+	$(ALS_ROOT) tools/reproduzierbar/reprotest build-release/$(DEBIAN_RELEASE)
+	$(ALS_ROOT) tools/nachbau --huelle tools/reproduzierbar/zweiter-bau \
+	    $(foreach r,$(RELEASE),build-release/$(r)/taktische-zeit_*.buildinfo) \
+	    $(WINDOWS_BUILD_DIR)/taktische-zeit-*.baunachweis
 
 # A signed apt repository in REPO_DIR (build-repo/), static, for any web server or file share:
-# suites bookworm and trixie, component main, amd64 and arm64, holding this machine's package
-# (make package), the other release's (make package-amd64) and both arm64 packages (make
-# package-arm64), and beside them the public key and each suite's setup package for REPO_URL. It
-# is signed with the key whose fingerprint REPO_KEY names, from the caller's GNUPGHOME; a Release
-# is valid for REPO_DAYS days (7, as Debian's backports: a daily timer that re-signs it, make
-# apt-repo-signieren, has a week to spare, and a copy held back by an attacker is refused after a
-# week). The key is checked, and REPO_URL too, before anything is built or written. MAINTAINER,
-# HOMEPAGE and QUELLE as for make package.
+# suites bookworm and trixie, component main, amd64 and arm64, holding the release's packages
+# (make release) with their -dbgsym packages and their source packages, and beside them the public
+# key and each suite's setup package for REPO_URL. It is signed with the key whose fingerprint
+# REPO_KEY names, from the caller's GNUPGHOME; a Release is valid for REPO_DAYS days (7, as
+# Debian's backports: a daily timer that re-signs it, make apt-repo-signieren, has a week to spare,
+# and a copy held back by an attacker is refused after a week). The key is checked, and REPO_URL
+# too, before anything is built or written. MAINTAINER, HOMEPAGE and QUELLE as for make release.
 REPO_DIR ?= build-repo
 REPO_DAYS ?= 7
-ANDERE_RELEASES := $(filter-out $(DEBIAN_RELEASE),$(RELEASES))
-.PHONY: apt-repo apt-repo-signieren test-apt-repo
+.PHONY: apt-repo apt-repo-signieren apt-repo-veroeffentlichen test-apt-repo
 apt-repo:
 	@tools/pakete-installieren apt-repo
-	@tools/apt-repo/schluessel-pruefen "$(REPO_KEY)" "$(REPO_URL)"
-	$(MAKE) --no-print-directory package $(paket_angaben)
-	$(MAKE) --no-print-directory package-amd64 RELEASE="$(ANDERE_RELEASES)" $(paket_angaben)
-	$(MAKE) --no-print-directory package-arm64 RELEASE="$(RELEASES)" $(paket_angaben)
+	@tools/apt-repo/schluessel-pruefen "$(REPO_KEY)" "$(REPO_DAYS)" "$(REPO_URL)"
+	$(MAKE) --no-print-directory release $(paket_angaben)
 	tools/apt-repo/erstellen "$(REPO_DIR)" "$(REPO_KEY)" "$(REPO_URL)" "$(REPO_DAYS)" \
-	    $(BUILD_DIR)/taktische-zeit_*.deb \
-	    $(foreach r,$(ANDERE_RELEASES),build-amd64/$(r)/taktische-zeit_*.deb) \
-	    $(foreach r,$(RELEASES),build-arm64/$(r)/taktische-zeit_*.deb)
+	    $(foreach r,$(RELEASE),build-release/$(r)/*.changes)
 
-# The repository in REPO_DIR signed again as it is, with a new Date and Valid-Until: what a timer
-# on the server runs (REPO_KEY and REPO_DAYS as above).
+# The repository in REPO_DIR signed again, with a new Date and Valid-Until, and a new setup package
+# where the keys have changed: what a timer on the server runs (REPO_KEY and REPO_DAYS as above;
+# REPO_KEY="OLD NEW" while a new key is announced, REPO_KEY=NEW once it is switched to;
+# REPO_BEHALTEN=N keeps only the newest N versions of the clock in the indices).
 apt-repo-signieren:
 	@tools/pakete-installieren apt-repo
-	tools/apt-repo/signieren "$(REPO_DIR)" "$(REPO_KEY)" "$(REPO_DAYS)"
+	tools/apt-repo/signieren "$(REPO_DIR)" "$(REPO_KEY)" "$(REPO_DAYS)" $(REPO_URL)
 
-# The repository served on 127.0.0.1 and used by fresh Debian 12 and 13 systems: install, upgrade
-# and refusals (tools/apt-repo/pruefen; as root, for the chroots).
-test-apt-repo: alles_bauen
-	@tools/pakete-installieren chroot apt-repo apt-repo-pruefung
+# The repository in REPO_DIR copied to where it is served, REPO_ZIEL (a folder, or user@host:/path
+# for rsync over SSH), in the order apt needs: the pool, the indices, the Release files, and then
+# what is gone.
+apt-repo-veroeffentlichen:
+	@tools/pakete-installieren apt-repo
+	tools/apt-repo/veroeffentlichen "$(REPO_DIR)" "$(REPO_ZIEL)"
+
+# The repository served on 127.0.0.1 and used by fresh Debian 12 and 13 systems over the years:
+# install, upgrade, rollback, key renewal and replacement, refusals (tools/apt-repo/pruefen; as
+# root, for the chroots).
+test-apt-repo: release alles_bauen
+	@tools/pakete-installieren chroot apt-repo apt-repo-pruefung release-pruefung
 	$(ALS_ROOT) tools/apt-repo/pruefen "$(BUILD_DIR)"
 
 clean:

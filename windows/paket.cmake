@@ -49,7 +49,15 @@ endif()
 
 # The SBOM of what the installer and the zip ship, made when installing after every other install
 # rule (this file comes after them all), so that it sees each file as it ships, signed: beside the
-# program, and a copy named like the installers beside them.
+# program, and a copy named like the installers beside them (tools/sbom/sbom-erzeugen, whose
+# arguments go into a file, one a line).
+set(sbom_argumente --name ${CPACK_PACKAGE_NAME} --version ${PROJECT_VERSION}
+    --hersteller ${CPACK_PACKAGE_VENDOR} --lizenz ${lizenz_spdx} --quelle ${PROJECT_SOURCE_DIR}
+    --quelle-url=${TAKTISCHE_ZEIT_QUELLE} --homepage=${TAKTISCHE_ZEIT_HOMEPAGE})
+if(NOT TAKTISCHE_ZEIT_MAINTAINER STREQUAL betreuer_platzhalter)
+    list(APPEND sbom_argumente --betreuer=${TAKTISCHE_ZEIT_MAINTAINER})
+endif()
+set(sbom_erzeugen ${PROJECT_SOURCE_DIR}/tools/sbom/sbom-erzeugen @${CMAKE_BINARY_DIR}/sbom.args)
 list(APPEND sbom_argumente windows --programm taktische-zeit.exe --ausgabe taktische-zeit.cdx.json
     --kopie=${CMAKE_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.cdx.json ${sbom_windows})
 list(JOIN sbom_erzeugen "\" \"" befehl)

@@ -185,7 +185,10 @@ TEST(Zugriffe, schreibt_nichts_lauscht_nirgends_und_liest_nichts_eigenes) {
         if (aufruf.name == "execve" && aufruf.pfad != programm_pfad)
             fremde_programme << als_text(aufruf);
 
-        if (aufruf.pfad.isEmpty() || aufruf.pfad == programm_pfad)
+        // The program's own path, and the folders on the way to it, which resolving that path
+        // visits.
+        if (aufruf.pfad.isEmpty() || aufruf.pfad == programm_pfad ||
+            programm_pfad.startsWith(aufruf.pfad + "/"))
             continue;
         // The tree the program was built in may bear its name (a clone is called
         // taktische-zeit); only what lies beyond it counts.
