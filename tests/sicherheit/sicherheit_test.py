@@ -20,6 +20,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import tomllib
 import unittest
 import uuid
 from pathlib import Path
@@ -171,6 +172,44 @@ class Dokumente(unittest.TestCase):
                 self.assertTrue(verwiesen <= seriennummern)
                 erwartet = 1 if eintrag["bom-ref"].endswith("windows") else 2
                 self.assertEqual(len(verwiesen), erwartet)
+
+    def test_aussagen_wie_im_verzeichnis(self):
+        """Each release file's status, justification, evidence and fix as the record has them,
+        in CSAF and in CycloneDX."""
+        with open(BEWERTUNGEN, "rb") as f:
+            verzeichnis = tomllib.load(f)
+        dokument = json.loads(self.csaf.read_text())
+        produkt_von = {i: n for i, (n, _, _) in dateinamen(dokument).items()}
+        cdx = {v["bom-ref"]: v["analysis"] for v in json.loads(self.cdx.read_text())["vulnerabilities"]}
+        schwachstellen = {v["cve"]: v for v in dokument["vulnerabilities"]}
+        self.assertEqual(sorted(schwachstellen), sorted(c["id"] for c in verzeichnis["cve"]))
+        for cve in verzeichnis["cve"]:
+            v = schwachstellen[cve["id"]]
+            for schluessel, wert in cve.items():
+                if not isinstance(wert, dict):
+                    continue
+                for produkt in {"debian": ["debian12", "debian13"]}.get(schluessel, [schluessel]):
+                    dateien = sorted(m.format(v="2.0") for m in RELEASE[produkt])
+                    with self.subTest(cve=cve["id"], produkt=produkt):
+                        genannt = sorted(produkt_von[i] for i in v["product_status"][wert["status"]]
+                                         if produkt_von[i] in dateien)
+                        self.assertEqual(genannt, dateien)
+                        if wert["status"] == "known_not_affected":
+                            for art, feld, schl in (("flags", "label", "begruendung"),
+                                                    ("threats", "details", "nachweis")):
+                                gefunden = {e[feld] for e in v[art] for i in e["product_ids"]
+                                            if produkt_von[i] in dateien}
+                                self.assertEqual(gefunden, {wert[schl]})
+                            self.assertEqual(cdx[f"{cve['id']}-{produkt}"]["detail"],
+                                             wert["nachweis"])
+                        if wert["status"] == "fixed":
+                            gefunden = {e["details"] for e in v["remediations"]
+                                        for i in e["product_ids"] if produkt_von[i] in dateien}
+                            self.assertEqual(gefunden, {wert["durch"]})
+                        self.assertEqual(cdx[f"{cve['id']}-{produkt}"]["state"], {
+                            "fixed": "resolved", "known_not_affected": "not_affected",
+                            "known_affected": "exploitable",
+                            "under_investigation": "in_triage"}[wert["status"]])
 
     def test_jede_cve_fuer_jede_datei_bewertet(self):
         dokument = json.loads(self.csaf.read_text())
