@@ -400,6 +400,8 @@ class Veroeffentlichen(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
+        # The agent that gpg started for the key's home ends with it.
+        subprocess.run(["gpgconf", "--kill", "gpg-agent"], env=cls.gpg, capture_output=True)
         shutil.rmtree(cls.arbeit)
 
     def dateien(self):
