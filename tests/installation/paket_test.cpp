@@ -130,8 +130,7 @@ TEST_F(Pakete, steuerfelder_dateien_handbuch_und_changelog) {
         // and nothing else.
         QStringList erwartet = mit_prefix("/usr");
         erwartet.replaceInStrings(QRegularExpression("\\.1$"), ".1.gz");
-        erwartet << sbom_im_paket << changelog << "usr/share/doc/taktische-zeit/copyright"
-                 << "usr/share/lintian/overrides/taktische-zeit";
+        erwartet << sbom_im_paket << changelog << "usr/share/doc/taktische-zeit/copyright";
         erwartet.sort();
         EXPECT_EQ(dateien_unter(wurzel(paket)), erwartet);
 
@@ -160,15 +159,13 @@ TEST_F(Pakete, steuerfelder_dateien_handbuch_und_changelog) {
     }
 }
 
-// The program is hardened as Debian's hardening=+all asks (PIE, stack protector, fortified
-// functions, full RELRO with BIND_NOW), and its debug symbols are in the -dbgsym package beside
-// it, under the program's build ID.
-TEST_F(Pakete, gehaertet_mit_debug_symbolen_daneben) {
+// The program ships stripped, and its debug symbols are in the -dbgsym package beside it, under
+// its build ID, for reading a crash report. (Its hardening Debian 13's hardening-check reads:
+// tools/lintian-pruefen.)
+TEST_F(Pakete, ohne_symbole_mit_debug_symbolen_daneben) {
     for (const Paket& paket : liste) {
         SCOPED_TRACE(paket.name().toStdString());
         const QString programm = wurzel(paket) + "/usr/bin/taktische-zeit";
-        const Ergebnis pruefung = ausfuehren("hardening-check", {programm});
-        EXPECT_EQ(pruefung.code, 0) << pruefung.ausgabe.toStdString();
         EXPECT_TRUE(ausfuehren("file", {"-b", programm}).ausgabe.contains(", stripped"));
 
         const QString id = QRegularExpression("BuildID\\[sha1\\]=([0-9a-f]+)")

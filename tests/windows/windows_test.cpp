@@ -38,8 +38,15 @@ const QString version = VERSION;
 const QString installer = bau + "/taktische-zeit-" + version + "-win64-setup.exe";
 const QString zip = bau + "/taktische-zeit-" + version + "-win64.zip";
 const QString msi = bau + "/taktische-zeit-" + version + "-win64.msi";
-// The tree built once more as a later version, for the upgrades.
-const QString neue_version = "9.1";
+// The tree built once more as a later version, for the upgrades: the version's third field raised,
+// as a security release raises it (2.0 becomes 2.0.1), which Windows Installer tells apart.
+const QString neue_version = [] {
+    QStringList teile = version.split('.');
+    while (teile.size() < 3)
+        teile << "0";
+    teile[2] = QString::number(teile[2].toInt() + 1);
+    return teile.join('.');
+}();
 const QString neuer_bau = "build-windows-pruefversion";
 const QString ordner_im_zip = "taktische-zeit-" + version + "-win64";
 const QString installiert = "Program Files/Taktische Zeit";

@@ -8,6 +8,15 @@ set(CMAKE_CXX_COMPILER ${ziel}-g++-posix)
 set(CMAKE_RC_COMPILER ${ziel}-windres)
 set(CMAKE_STRIP ${ziel}-strip)
 
+# Hardened as far as MinGW-w64 goes, for Qt and the program alike: the stack protector and
+# fortified C library calls (MinGW-w64's own, linked in statically). The linker marks every file
+# for ASLR with high-entropy addresses and for DEP by itself.
+set(CMAKE_C_FLAGS_INIT "-fstack-protector-strong -D_FORTIFY_SOURCE=2")
+set(CMAKE_CXX_FLAGS_INIT "-fstack-protector-strong -D_FORTIFY_SOURCE=2")
+foreach(art EXE SHARED MODULE)
+    set(CMAKE_${art}_LINKER_FLAGS_INIT "-fstack-protector-strong")
+endforeach()
+
 # Libraries and packages only from the Windows side: MinGW's own, and whatever prefixes the
 # caller adds (the Qt built for Windows); programs only from this machine.
 list(APPEND CMAKE_FIND_ROOT_PATH /usr/${ziel})
