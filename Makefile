@@ -11,7 +11,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
 .PHONY: all run alles_bauen test bench install package release test-release windows \
-	test-windows test-reproduzierbar clean
+	test-windows test-reproduzierbar sicherheitsrelease clean
 
 DEBIAN_RELEASE := $(shell . /etc/os-release && echo $$VERSION_CODENAME)
 ALS_ROOT := $(if $(filter 0,$(shell id -u)),,sudo)
@@ -82,11 +82,13 @@ install: all
 
 # What a release says of its makers, where the caller gives it: MAINTAINER="Name <address>", the
 # package's maintainer; HOMEPAGE=URL, the program's homepage; QUELLE=URL, where its source is
-# published (for the SBOM and Vcs-Git). For the Debian packages they go into the source package
+# published (for the SBOM and Vcs-Git); SICHERHEIT_URL=URL, the vendor's web server, whose
+# security.txt the SBOMs name. For the Debian packages they go into the source package
 # (tools/quellpaket); for the Windows build they are cmake switches, which its build keeps.
 angaben := MAINTAINER:TAKTISCHE_ZEIT_MAINTAINER HOMEPAGE:TAKTISCHE_ZEIT_HOMEPAGE \
-	QUELLE:TAKTISCHE_ZEIT_QUELLE
+	QUELLE:TAKTISCHE_ZEIT_QUELLE SICHERHEIT_URL:TAKTISCHE_ZEIT_SICHERHEIT_URL
 gegeben = $(filter-out undefined,$(origin $(1)))
+, := ,
 als_wort = '$(subst ','\'',$(1))'
 paket_schalter = $(foreach a,$(angaben),$(if $(call gegeben,$(word 1,$(subst :, ,$(a)))),\
 	-D$(word 2,$(subst :, ,$(a)))=$(call als_wort,$($(word 1,$(subst :, ,$(a)))))))
@@ -120,6 +122,21 @@ release:
 	$(MAKE) --no-print-directory -j2 -O $(addprefix release-,$(RELEASE))
 $(addprefix release-,$(RELEASES)): release-%:
 	$(ALS_ROOT) tools/paketbau build-release $* $(paket_angaben)
+
+# A security release: the same program with a fixed Qt, or a fixed program, under the version with
+# its third field raised (VERSION=2.0.1), which apt and Windows Installer both take as newer than
+# 2.0 (the MSI compares three fields only). The entry in debian/changelog names what it fixes
+# (CVE="CVE-2026-1234 ..."; dch writes it, as DEBFULLNAME and DEBEMAIL say); the record
+# sicherheit/bewertungen.toml then states the fix, and make apt-repo builds and publishes the
+# release, its advisory and the VEX (SECURITY.md, "For the vendor").
+sicherheitsrelease:
+	@tools/pakete-installieren sicherheitsrelease
+	@echo '$(VERSION)' | grep -Eqx '[0-9]+\.[0-9]+\.[0-9]+' && [ -n '$(CVE)' ] || \
+	    { echo "VERSION=x.y.z (the third field raised) and CVE=\"CVE-...\" (what it fixes)" >&2; exit 1; }
+	@dpkg --compare-versions '$(VERSION)-1' gt "$$(dpkg-parsechangelog -SVersion)" || \
+	    { echo "$(VERSION) is not newer than $$(dpkg-parsechangelog -SVersion)" >&2; exit 1; }
+	dch --newversion '$(VERSION)-1' --urgency high --distribution unstable --force-distribution \
+	    "Sicherheitsupdate: behebt $(CVE)."
 
 # The release's packages checked as they ship (tools/release-pruefen): their own tests, Debian 13's
 # lintian, piuparts, autopkgtest, and the arm64 packages run through qemu-user-static.
@@ -172,21 +189,34 @@ test-reproduzierbar: release windows
 
 # A signed apt repository in REPO_DIR (build-repo/), static, for any web server or file share:
 # suites bookworm and trixie, component main, amd64 and arm64, holding the release's packages
-# (make release) with their -dbgsym packages and their source packages, and beside them the public
-# key and each suite's setup package for REPO_URL. It is signed with the key whose fingerprint
-# REPO_KEY names, from the caller's GNUPGHOME; a Release is valid for REPO_DAYS days (7, as
-# Debian's backports: a daily timer that re-signs it, make apt-repo-signieren, has a week to spare,
-# and a copy held back by an attacker is refused after a week). The key is checked, and REPO_URL
-# too, before anything is built or written. MAINTAINER, HOMEPAGE and QUELLE as for make release.
+# (make release) with their -dbgsym packages, build records, SBOMs and source packages, and beside
+# them the public key and each suite's setup package for REPO_URL. It is signed with the key
+# whose fingerprint REPO_KEY names, from the caller's GNUPGHOME; a Release is valid for REPO_DAYS
+# days (7, as Debian's backports: a daily timer that re-signs it, make apt-repo-signieren, has a
+# week to spare, and a copy held back by an attacker is refused after a week). The key is checked,
+# and REPO_URL too, before anything is built or written. Beside it, in CSAF_DIR (build-csaf/),
+# what the vendor's web server serves at its root for the release's security: the CSAF provider
+# folder with the VEX of the Debian and the Windows files (make windows) and advisories, signed
+# with the same key, and security.txt (tools/sicherheit/veroeffentlichen), for SICHERHEIT_URL (the
+# server's address, by default REPO_URL's) and SICHERHEIT_KONTAKT (where vulnerabilities are
+# reported: an e-mail address or an https URL; by default the maintainer's address). MAINTAINER,
+# HOMEPAGE and QUELLE as for make release.
 REPO_DIR ?= build-repo
 REPO_DAYS ?= 7
+CSAF_DIR ?= build-csaf
+csaf_basis = $(or $(SICHERHEIT_URL),$(shell echo '$(REPO_URL)' | sed -n 's|^\(https\{0,1\}://[^/]*\).*|\1|p'))
 .PHONY: apt-repo apt-repo-signieren apt-repo-veroeffentlichen test-apt-repo
 apt-repo:
 	@tools/pakete-installieren apt-repo
 	@tools/apt-repo/schluessel-pruefen "$(REPO_KEY)" "$(REPO_DAYS)" "$(REPO_URL)"
 	$(MAKE) --no-print-directory release $(paket_angaben)
+	$(MAKE) --no-print-directory windows $(paket_angaben)
 	tools/apt-repo/erstellen "$(REPO_DIR)" "$(REPO_KEY)" "$(REPO_URL)" "$(REPO_DAYS)" \
 	    $(foreach r,$(RELEASE),build-release/$(r)/*.changes)
+	tools/sicherheit/veroeffentlichen "$(CSAF_DIR)" \
+	    --release-dateien $(foreach r,$(RELEASE),build-release/$(r)) $(WINDOWS_BUILD_DIR) \
+	    --schluessel "$(lastword $(REPO_KEY))" --basis-url "$(csaf_basis)" \
+	    --kontakt "$(SICHERHEIT_KONTAKT)" --betreuer "$(MAINTAINER)"
 
 # The repository in REPO_DIR signed again, with a new Date and Valid-Until, and a new setup package
 # where the keys have changed: what a timer on the server runs (REPO_KEY and REPO_DAYS as above;
@@ -198,10 +228,11 @@ apt-repo-signieren:
 
 # The repository in REPO_DIR copied to where it is served, REPO_ZIEL (a folder, or user@host:/path
 # for rsync over SSH), in the order apt needs: the pool, the indices, the Release files, and then
-# what is gone.
+# what is gone; with CSAF_ZIEL, the security documents in CSAF_DIR to the web server's root there.
 apt-repo-veroeffentlichen:
 	@tools/pakete-installieren apt-repo
 	tools/apt-repo/veroeffentlichen "$(REPO_DIR)" "$(REPO_ZIEL)"
+	$(if $(CSAF_ZIEL),rsync --recursive --links --times --chmod=D755$(,)F644 "$(CSAF_DIR)/" "$(CSAF_ZIEL)/")
 
 # The repository served on 127.0.0.1 and used by fresh Debian 12 and 13 systems over the years:
 # install, upgrade, rollback, key renewal and replacement, refusals (tools/apt-repo/pruefen; as

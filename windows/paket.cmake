@@ -55,6 +55,10 @@ endif()
 set(sbom_argumente --name ${CPACK_PACKAGE_NAME} --version ${PROJECT_VERSION}
     --hersteller ${CPACK_PACKAGE_VENDOR} --lizenz ${lizenz_spdx} --quelle ${PROJECT_SOURCE_DIR}
     --quelle-url=${TAKTISCHE_ZEIT_QUELLE} --homepage=${TAKTISCHE_ZEIT_HOMEPAGE})
+if(TAKTISCHE_ZEIT_SICHERHEIT_URL)
+    string(REGEX REPLACE "/$" "" url "${TAKTISCHE_ZEIT_SICHERHEIT_URL}")
+    list(APPEND sbom_argumente --sicherheit=${url}/.well-known/security.txt)
+endif()
 if(NOT TAKTISCHE_ZEIT_MAINTAINER STREQUAL betreuer_platzhalter)
     list(APPEND sbom_argumente --betreuer=${TAKTISCHE_ZEIT_MAINTAINER})
 endif()

@@ -346,6 +346,7 @@ constexpr std::array installierte_dateien = {"taktische-zeit.exe",
                                              "styles/qmodernwindowsstyle.dll",
                                              "libstdc++-6.dll",
                                              "libgcc_s_seh-1.dll",
+                                             "libssp-0.dll",
                                              "libwinpthread-1.dll",
                                              "LICENSE.txt",
                                              "LIESMICH.txt",
@@ -778,11 +779,17 @@ TEST(Anleitung, liegt_im_zip_neben_dem_programm) {
 struct PeKopf {
     QString subsystem;
     QStringList importe;
+    QString merkmale;
 };
 PeKopf pe_kopf(const QString& datei) {
     const auto [status, ausgabe] = ausfuehren("objdump", {"-p", datei});
     EXPECT_EQ(status, 0) << datei.toStdString() << ": " << ausgabe.toStdString();
     PeKopf kopf;
+    // The DllCharacteristics, one flag a line below their number.
+    kopf.merkmale = QRegularExpression(R"(DllCharacteristics\s+\S+\n((?:\t+\S+\n)*))")
+                        .match(ausgabe)
+                        .captured(1)
+                        .simplified();
     kopf.subsystem =
         QRegularExpression(R"(^Subsystem\s+\S+\s+\((.*)\))", QRegularExpression::MultilineOption)
             .match(ausgabe)
@@ -830,6 +837,25 @@ TEST(PeDateien, jede_importierte_dll_ist_von_windows_oder_liegt_bei) {
                 << dll.toStdString() << ", which is neither Windows' own nor shipped";
         }
     }
+}
+
+// The program and every DLL beside it load at a random address anywhere in the 64-bit space
+// (ASLR with high entropy) and keep data from being run (DEP); the program and Qt are built with
+// GCC's stack protector, whose runtime ships beside them.
+TEST(PeDateien, gehaertet) {
+    QTemporaryDir ablage;
+    const QString ordner = auspacken(ablage);
+    QDirIterator suche(ordner, {"*.exe", "*.dll"}, QDir::Files, QDirIterator::Subdirectories);
+    while (suche.hasNext()) {
+        const QString datei = suche.next();
+        const QStringList merkmale = pe_kopf(datei).merkmale.split(' ');
+        for (const char* merkmal : {"HIGH_ENTROPY_VA", "DYNAMIC_BASE", "NX_COMPAT"})
+            EXPECT_TRUE(merkmale.contains(merkmal))
+                << QDir(ordner).relativeFilePath(datei).toStdString() << " lacks " << merkmal;
+    }
+    for (const char* datei : {"taktische-zeit.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll"})
+        EXPECT_TRUE(pe_kopf(ordner + "/" + datei).importe.contains("libssp-0.dll"))
+            << datei << " is built without the stack protector";
 }
 
 // The version resource as Explorer shows it, and the icon, read with icoutils' wrestool.
@@ -940,6 +966,7 @@ TEST(Sbom, beschreibt_jede_datei_im_zip) {
     for (const auto& [dll, paket] :
          {std::pair{"libstdc++-6.dll", "pkg:deb/debian/gcc-mingw-w64"},
           std::pair{"libgcc_s_seh-1.dll", "pkg:deb/debian/gcc-mingw-w64"},
+          std::pair{"libssp-0.dll", "pkg:deb/debian/gcc-mingw-w64"},
           std::pair{"libwinpthread-1.dll", "pkg:deb/debian/mingw-w64"}}) {
         EXPECT_TRUE(nach_ref[dll]["purl"].toString().startsWith(paket))
             << dll << ": " << nach_ref[dll]["purl"].toString().toStdString();
