@@ -174,17 +174,17 @@ test-windows: windows alles_bauen
 	TAKTISCHE_ZEIT_WINDOWS_BAU="$(abspath $(WINDOWS_BUILD_DIR))" \
 	    ctest --test-dir $(BUILD_DIR) --output-on-failure -L windows
 
-# The release's packages and the Windows files built a second time from their build records, and
-# compared byte for byte with them: the amd64 package of this machine's release with reprotest,
-# which varies what a second builder elsewhere would (build path, time, time zone, locale, umask,
-# host name, file order, ...), and every package of the release from dpkg's .buildinfo and the
-# source package in a fresh chroot with the recorded versions (tools/nachbau); the Windows files
-# from their record, through another clock, time zone, locale, umask and host name.
+# The release's packages and the Windows files built a second time and compared byte for byte with
+# the first build: the amd64 package of this machine's release with reprotest, in a fresh chroot
+# with the versions its .buildinfo records, varying what a second builder elsewhere would (build
+# path, time, time zone, locale, umask, host name, file order, ...); the Windows files from their
+# record (tools/nachbau), through another clock, time zone, locale, umask and host name. (The
+# auditors' recipe, tools/nachbau on a package's .buildinfo, runs in make test-apt-repo, where the
+# repository it downloads from is served.)
 test-reproduzierbar: release windows
-	@tools/pakete-installieren zweiter-bau reproduzierbar
+	@tools/pakete-installieren zweiter-bau reproduzierbar release
 	$(ALS_ROOT) tools/reproduzierbar/reprotest build-release/$(DEBIAN_RELEASE)
 	$(ALS_ROOT) tools/nachbau --huelle tools/reproduzierbar/zweiter-bau \
-	    $(foreach r,$(RELEASE),build-release/$(r)/taktische-zeit_*.buildinfo) \
 	    $(WINDOWS_BUILD_DIR)/taktische-zeit-*.baunachweis
 
 # A signed apt repository in REPO_DIR (build-repo/), static, for any web server or file share:
@@ -212,7 +212,7 @@ apt-repo:
 	$(MAKE) --no-print-directory release $(paket_angaben)
 	$(MAKE) --no-print-directory windows $(paket_angaben)
 	tools/apt-repo/erstellen "$(REPO_DIR)" "$(REPO_KEY)" "$(REPO_URL)" "$(REPO_DAYS)" \
-	    $(foreach r,$(RELEASE),build-release/$(r)/*.changes)
+	    --windows $(WINDOWS_BUILD_DIR) $(foreach r,$(RELEASE),build-release/$(r)/*.changes)
 	tools/sicherheit/veroeffentlichen "$(CSAF_DIR)" \
 	    --release-dateien $(foreach r,$(RELEASE),build-release/$(r)) $(WINDOWS_BUILD_DIR) \
 	    --schluessel "$(lastword $(REPO_KEY))" --basis-url "$(csaf_basis)" \

@@ -1,8 +1,9 @@
 // The Windows build (make windows) as a Windows user and an IT department meet it, under Debian's
 // wine on a private X server with openbox, each group of cases in a fresh wine prefix: the
 // installer, the installed program, the uninstaller and the portable zip; the MSI package; an
-// upgrade by either installer, and each installer over the other's installation; the README's
-// switch from the one to the other; the program on a 150 % screen; the guide beside the program.
+// upgrade by either installer, and each installer over the other's installation; the Windows
+// guide's lines for IT departments as written (msiexec, the switch from the one installer to the
+// other, the start at log-on); the program on a 150 % screen; the guide beside the program.
 // Then the files themselves: what the program and its DLLs import, its manifest, their SBOM, and
 // the signatures of a signed build.
 #include "fenster/x_sitzung.h"
@@ -658,30 +659,38 @@ TEST_F(Aktualisierung, installer_ersetzt_gleiche_und_aeltere_version) {
     EXPECT_TRUE(neu_da.isEmpty()) << "left behind:\n" << neu_da.join('\n').toStdString();
 }
 
-// The README's lines that switch a machine from the installer's installation to the MSI package,
-// taken from it as written: a batch file beside the package, run while the clock runs. When the
-// batch file returns, the installer's installation is gone, the package is installed in its
-// place, and its exit code is msiexec's; run again, it finds the package installed.
-TEST(Umstieg, vom_installer_zum_msi_paket_wie_im_readme) {
-    QFile readme(QString(QUELL_VERZEICHNIS) + "/README.md");
-    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
-    const auto zeilen =
-        QRegularExpression("\n```bat\n(.*?\n)```\n", QRegularExpression::DotMatchesEverythingOption)
-            .match(QString::fromUtf8(readme.readAll()));
-    ASSERT_TRUE(zeilen.hasMatch()) << "no ```bat block in the README";
+// A command block of the Windows guide, as written (tools/anleitung-block), with Windows' line
+// ends.
+QString anleitung_block(const QString& name) {
+    const auto [status, block] =
+        ausfuehren(QUELL_VERZEICHNIS "/tools/anleitung-block",
+                   {QUELL_VERZEICHNIS "/docs/windows-it.md", name});
+    return status == 0 ? QString(block).replace("\n", "\r\n") : QString();
+}
+
+// The guide's lines that switch a machine from the installer's installation to the MSI package,
+// taken from it as written: a batch file beside the package, run while the clock runs, which the
+// installer has put into a folder with parentheses in its name. When the batch file returns, the
+// installer's installation is gone, the package is installed in its place, and its exit code is
+// msiexec's; run again, it finds the package installed.
+TEST(Umstieg, vom_installer_zum_msi_paket_wie_in_der_anleitung) {
+    const QString zeilen = anleitung_block("umstieg");
+    ASSERT_FALSE(zeilen.isEmpty()) << "no block umstieg in docs/windows-it.md";
     QTemporaryDir ablage;
     const QString skript = ablage.filePath("umstieg.cmd");
     QFile datei(skript);
     ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-    datei.write(zeilen.captured(1).replace("\n", "\r\n").toUtf8());
+    datei.write(zeilen.toUtf8());
     datei.close();
     ASSERT_TRUE(QFile::copy(msi, ablage.filePath(QFileInfo(msi).fileName())));
 
     const Wine wine;
     const QSet<QString> vorher = wine.bestand();
-    ASSERT_EQ(wine.wine({installer, "/S"}).first, 0);
+    const QString anderswo = "Leitstelle (Nord)/Taktische Zeit";
+    ASSERT_EQ(wine.wine({installer, "/S", "/D=C:\\" + QString(anderswo).replace('/', '\\')}).first, 0);
     wine.warten();
-    WindowsProgramm uhr(wine, "C:/" + installiert + "/taktische-zeit.exe");
+    ASSERT_TRUE(QFile::exists(wine.laufwerk_c() + "/" + anderswo + "/taktische-zeit.exe"));
+    WindowsProgramm uhr(wine, "C:/" + anderswo + "/taktische-zeit.exe");
     ASSERT_TRUE(wine.x.fenster_warten(dialog_titel, 60000));
 
     // What the batch file left is looked at before anything else of the prefix is waited for.
@@ -692,7 +701,8 @@ TEST(Umstieg, vom_installer_zum_msi_paket_wie_im_readme) {
     EXPECT_EQ(eintraege.first().value("WindowsInstaller"), "0x1");
     for (const char* name : installierte_dateien)
         EXPECT_TRUE(QFile::exists(wine.laufwerk_c() + "/" + installiert + "/" + name)) << name;
-    EXPECT_FALSE(QFileInfo::exists(wine.laufwerk_c() + "/" + installiert + "/Deinstallieren.exe"));
+    EXPECT_FALSE(QFileInfo::exists(wine.laufwerk_c() + "/" + anderswo))
+        << "the installer's folder is still there";
     EXPECT_TRUE(QFile::exists(wine.laufwerk_c() + "/" + startmenue_eintrag));
     EXPECT_TRUE(uhr.ende_warten(5000).has_value()) << "the clock still runs";
     wine.warten();
@@ -723,6 +733,40 @@ TEST(Umstieg, vom_installer_zum_msi_paket_wie_im_readme) {
 // The installed program on a screen scaled to 150 %, as Windows' display settings set it: Qt
 // scales the dialog and the main window by 1.5 itself, and the lettering fills the window as at
 // 100 %.
+// The guide's msiexec lines, each as written, in a folder that holds the MSI package under the
+// name they use: install, remove by the package, and remove by the product code that the guide
+// gives for this version; and its line that starts the clock at every log-on, for all users.
+TEST(Anleitung, msiexec_und_autostart_wie_geschrieben) {
+    const QStringList zeilen = anleitung_block("msiexec").split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(zeilen.size(), 3) << "the block msiexec in docs/windows-it.md";
+    QTemporaryDir ablage;
+    ASSERT_TRUE(QFile::copy(msi, ablage.filePath(QFileInfo(msi).fileName())));
+    const Wine wine;
+    const auto zeile = [&](const QString& befehl) {
+        const auto ergebnis =
+            wine.wine({"cmd", "/c", "cd /d " + windows_pfad(ablage.path()) + " && " + befehl},
+                      300000);
+        wine.warten();
+        return ergebnis;
+    };
+    for (const auto& [installieren, entfernen] :
+         {std::pair{zeilen[0], zeilen[1]}, std::pair{zeilen[0], zeilen[2]}}) {
+        const auto [status, ausgabe] = zeile(installieren);
+        EXPECT_EQ(status, 0) << installieren.toStdString() << "\n" << ausgabe.toStdString();
+        EXPECT_EQ(wine.app_eintraege().size(), 1) << installieren.toStdString();
+        EXPECT_EQ(zeile(entfernen).first, 0) << entfernen.toStdString();
+        EXPECT_TRUE(wine.app_eintraege().isEmpty()) << entfernen.toStdString();
+    }
+
+    const QString autostart = anleitung_block("autostart").trimmed();
+    ASSERT_FALSE(autostart.isEmpty()) << "the block autostart in docs/windows-it.md";
+    EXPECT_EQ(zeile(autostart).first, 0) << autostart.toStdString();
+    const QString run = R"(HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run)";
+    EXPECT_TRUE(wine.registrierung(run).contains(
+        R"("C:\Program Files\Taktische Zeit\taktische-zeit.exe")"))
+        << wine.registrierung(run).toStdString();
+}
+
 TEST(HoheDichte, dialog_und_hauptfenster_wachsen_mit) {
     const Wine wine(144);
     ASSERT_EQ(wine.wine({installer, "/S"}).first, 0);
@@ -880,7 +924,7 @@ TEST(PeDateien, versionsangaben_und_symbol) {
 }
 
 // What the MSI package says of itself, read with msitools: German, per machine, and the upgrade
-// code that every release keeps (the one the README gives to IT departments).
+// code that every release keeps (the one the Windows guide gives to IT departments).
 TEST(MsiPaket, deutsch_pro_maschine_mit_der_festen_upgrade_kennung) {
     QMap<QString, QString> eigenschaften;
     for (const QString& zeile :
