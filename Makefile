@@ -99,7 +99,7 @@ paket_angaben = $(foreach a,$(angaben),$(if $(call gegeben,$(word 1,$(subst :, ,
 # with what this machine has installed and without running the tests again: build-deb/
 # taktische-zeit_<version>_<architecture>.deb. What is released comes from make release.
 package:
-	@tools/pakete-installieren programm release
+	@tools/pakete-installieren programm quellpaket
 	rm -rf build-deb
 	tools/quellpaket build-deb $(DEBIAN_RELEASE) $(paket_angaben) >/dev/null
 	cd build-deb && dpkg-source --extract --no-check taktische-zeit_*.dsc quelle >/dev/null
@@ -118,7 +118,7 @@ RELEASE := $(RELEASES)
 # not repeated.
 .PHONY: $(addprefix release-,$(RELEASES))
 release:
-	@tools/pakete-installieren release
+	@tools/pakete-installieren quellpaket release
 	$(MAKE) --no-print-directory -j2 -O $(addprefix release-,$(RELEASE))
 $(addprefix release-,$(RELEASES)): release-%:
 	$(ALS_ROOT) tools/paketbau build-release $* $(paket_angaben)
@@ -182,7 +182,7 @@ test-windows: windows alles_bauen
 # auditors' recipe, tools/nachbau on a package's .buildinfo, runs in make test-apt-repo, where the
 # repository it downloads from is served.)
 test-reproduzierbar: release windows
-	@tools/pakete-installieren zweiter-bau reproduzierbar release
+	@tools/pakete-installieren zweiter-bau reproduzierbar quellpaket release
 	$(ALS_ROOT) tools/reproduzierbar/reprotest build-release/$(DEBIAN_RELEASE)
 	$(ALS_ROOT) tools/nachbau --huelle tools/reproduzierbar/zweiter-bau \
 	    $(WINDOWS_BUILD_DIR)/taktische-zeit-*.baunachweis

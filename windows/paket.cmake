@@ -3,7 +3,7 @@
 # beside this file, the MSI's taktische-zeit.wxs.in and msi.cmake.
 set(CPACK_GENERATOR NSIS ZIP External)
 set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
-set(CPACK_PACKAGE_VERSION_PATCH ${version_patch})
+set(CPACK_TAKTISCHE_ZEIT_VERSION_PATCH ${version_patch})
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "${produkt}")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY de.quenlark.TaktischeZeit)
 set(CPACK_NSIS_DISPLAY_NAME "${produkt}")

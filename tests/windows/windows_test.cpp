@@ -686,8 +686,16 @@ TEST(Umstieg, vom_installer_zum_msi_paket_wie_in_der_anleitung) {
 
     const Wine wine;
     const QSet<QString> vorher = wine.bestand();
+    // NSIS takes /D= unquoted, as the last argument: through a batch file, as an administrator
+    // would type it.
     const QString anderswo = "Leitstelle (Nord)/Taktische Zeit";
-    ASSERT_EQ(wine.wine({installer, "/S", "/D=C:\\" + QString(anderswo).replace('/', '\\')}).first, 0);
+    QFile installation(ablage.filePath("installieren.cmd"));
+    ASSERT_TRUE(installation.open(QIODevice::WriteOnly));
+    installation.write(QString("\"%1\" /S /D=C:\\%2\r\n")
+                           .arg(windows_pfad(installer), QString(anderswo).replace('/', '\\'))
+                           .toUtf8());
+    installation.close();
+    ASSERT_EQ(wine.wine({"cmd", "/c", windows_pfad(installation.fileName())}).first, 0);
     wine.warten();
     ASSERT_TRUE(QFile::exists(wine.laufwerk_c() + "/" + anderswo + "/taktische-zeit.exe"));
     WindowsProgramm uhr(wine, "C:/" + anderswo + "/taktische-zeit.exe");
@@ -742,10 +750,13 @@ TEST(Anleitung, msiexec_und_autostart_wie_geschrieben) {
     QTemporaryDir ablage;
     ASSERT_TRUE(QFile::copy(msi, ablage.filePath(QFileInfo(msi).fileName())));
     const Wine wine;
+    // Each line in a batch file of its own, which runs in the package's folder.
     const auto zeile = [&](const QString& befehl) {
-        const auto ergebnis =
-            wine.wine({"cmd", "/c", "cd /d " + windows_pfad(ablage.path()) + " && " + befehl},
-                      300000);
+        QFile skript(ablage.filePath("zeile.cmd"));
+        skript.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        skript.write(("cd /d " + windows_pfad(ablage.path()) + "\r\n" + befehl + "\r\n").toUtf8());
+        skript.close();
+        const auto ergebnis = wine.wine({"cmd", "/c", windows_pfad(skript.fileName())}, 300000);
         wine.warten();
         return ergebnis;
     };
