@@ -130,7 +130,8 @@ TEST_F(Pakete, steuerfelder_dateien_handbuch_und_changelog) {
         // and nothing else.
         QStringList erwartet = mit_prefix("/usr");
         erwartet.replaceInStrings(QRegularExpression("\\.1$"), ".1.gz");
-        erwartet << sbom_im_paket << changelog << "usr/share/doc/taktische-zeit/copyright";
+        erwartet << sbom_im_paket << changelog << "usr/share/doc/taktische-zeit/changelog.gz"
+                 << "usr/share/doc/taktische-zeit/copyright";
         erwartet.sort();
         EXPECT_EQ(dateien_unter(wurzel(paket)), erwartet);
 
