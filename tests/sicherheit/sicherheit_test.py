@@ -51,10 +51,10 @@ def holen(skript):
 
 
 def sbom_pruefung():
-    spec = importlib.util.spec_from_file_location("sbom_pruefen",
-                                                  PROJEKT / "tests" / "sbom" / "sbom_pruefen.py")
-    modul = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(modul)
+    fundort = importlib.util.spec_from_file_location(
+        "sbom_pruefen", PROJEKT / "tests" / "sbom" / "sbom_pruefen.py")
+    modul = importlib.util.module_from_spec(fundort)
+    fundort.loader.exec_module(modul)
     return modul.schema_befunde
 
 
