@@ -101,14 +101,13 @@ class Abgleich(unittest.TestCase):
          'status = "under_investigation"',
          [f"CVE-2099-1005 debian13 (qt6-base {DEB13} in trixie): Debian's tracker has it fixed "
           f"in {DEB13}, which ships, but the record says under_investigation"]),
-        ("laut Verzeichnis in Windows behoben, laut Tracker nie betroffen: nichts zu tun",
+        ("laut Verzeichnis betroffen, laut Tracker nie betroffen",
          "bewertungen.toml",
          'status = "known_not_affected"\nbegruendung = "vulnerable_code_not_present"\n'
          'nachweis = "Laut Debian nicht in Qt 6.8."',
          'status = "known_affected"\nabhilfe_art = "none_available"\nabhilfe = "Keine."',
          ["CVE-2099-1002 windows 2.0 (qt6-base 6.8.2+dfsg-9+deb13u2 in trixie): Debian's "
-          "tracker has it not affecting Debian, which ships, but the record says "
-          "known_affected"]),
+          "tracker has trixie never affected, but the record says known_affected"]),
         ("der Windows-Bau aus einem Qt vor Debians Korrektur", "bewertungen.toml",
          '"2.0" = "6.8.2+dfsg-9+deb13u2"', '"2.0" = "6.8.2+dfsg-9"',
          ["CVE-2099-1001 windows 2.0 (qt6-base 6.8.2+dfsg-9 in trixie): Debian's tracker has "
