@@ -147,9 +147,10 @@ sicherheitsrelease:
 # any: before every release, and daily from the timer that re-signs the repository (SECURITY.md).
 TRACKER_JSON ?= https://security-tracker.debian.org/tracker/data/json
 sicherheit-abgleich:
-	@[ -n '$(CVE_LISTE)' ] || { echo "CVE_LISTE=DIR: a checkout of" \
+	@[ -n $(call als_wort,$(CVE_LISTE)) ] || { echo "CVE_LISTE=DIR: a checkout of" \
 	    "https://github.com/CVEProject/cvelistV5 (git clone --depth 1), kept current" >&2; exit 2; }
-	tools/sicherheit/abgleich --tracker '$(TRACKER_JSON)' --cve-liste '$(CVE_LISTE)'
+	tools/sicherheit/abgleich --tracker $(call als_wort,$(TRACKER_JSON)) \
+	    --cve-liste $(call als_wort,$(CVE_LISTE))
 
 # The release's packages checked as they ship (tools/release-pruefen): their own tests, Debian 13's
 # lintian, piuparts, autopkgtest, and the arm64 packages run through qemu-user-static.
