@@ -83,7 +83,9 @@ def sbom(pfad, version, programm, qt=None, zeit="2026-12-15T13:00:00Z"):
     if qt:
         for dll in QT_DLLS:
             komponenten.append({"bom-ref": dll, "type": "library", "name": "qt-" + dll,
-                                "version": "6.8.2", "cpe": "cpe:2.3:a:qt:qt:6.8.2:*:*:*:*:*:*:*",
+                                "version": "6.8.2",
+                                # As Qt's SBOM may name it: by its repository.
+                                "cpe": "cpe:2.3:a:qt:qtbase:6.8.2:*:*:*:*:*:*:*",
                                 "pedigree": {"ancestors": [quelle("qt6-base", qt)]}})
         for dll, (paket, herkunft, v) in LAUFZEIT.items():
             komponenten.append({"bom-ref": dll, "type": "library", "name": dll, "version": v,
