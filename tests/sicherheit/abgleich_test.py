@@ -231,7 +231,8 @@ class Quellpakete(unittest.TestCase):
         quellen = dict(z.split() for z in lauf.stdout.splitlines() if len(z.split()) == 2)
         for name in namen:
             with self.subTest(name):
-                treffer = [q for p, q in quellen.items() if re.fullmatch(name.replace("*", ".*"), p)]
+                treffer = [q for p, q in quellen.items()
+                           if re.fullmatch(name.replace("*", ".*"), p)]
                 self.assertTrue(treffer, f"{name} is not installed: make test installs it")
                 for quelle in treffer:
                     self.assertIn(quelle, produkte[produkt[0]]["quellpakete"])
@@ -246,7 +247,8 @@ class Versionen(unittest.TestCase):
     # before other characters, digit runs by value, a missing revision.
     DEBIAN = [
         ("6.8.2+dfsg-9", "6.8.2+dfsg-9+deb13u1"), ("6.8.2+dfsg-9+deb13u2", "6.8.2+dfsg-9+deb13u10"),
-        ("6.8.2~rc1+dfsg-1", "6.8.2+dfsg-1"), ("1:6.4.2-1", "6.8.2-1"), ("6.4.2+dfsg-10", "6.4.2+dfsg-9"),
+        ("6.8.2~rc1+dfsg-1", "6.8.2+dfsg-1"), ("1:6.4.2-1", "6.8.2-1"),
+        ("6.4.2+dfsg-10", "6.4.2+dfsg-9"),
         ("1.0", "1.0-0"), ("1.0~~", "1.0~"), ("1.0a", "1.0+"), ("1.0.0", "1.0"), ("2:1.0", "1:9.9"),
         ("6.8.2+dfsg-9+deb13u2", "6.8.2+dfsg-9+deb13u2"), ("0.9-1~bpo12+1", "0.9-1"),
         ("1.2.3-1.1", "1.2.3-1+b1"), ("007", "7"),
@@ -269,7 +271,8 @@ class Versionen(unittest.TestCase):
         {"status": "affected", "version": "6.9.0", "lessThan": "6.9.2", "versionType": "python"}]}
     AENDERUNGEN = {"versions": [
         {"status": "affected", "version": "6.0.0", "lessThan": "6.*", "versionType": "semver",
-         "changes": [{"at": "6.8.4", "status": "unaffected"}, {"at": "6.5.9", "status": "unaffected"},
+         "changes": [{"at": "6.8.4", "status": "unaffected"},
+                     {"at": "6.5.9", "status": "unaffected"},
                      {"at": "6.6.0", "status": "affected"}]}]}
     OHNE_GRENZE = {"versions": [{"status": "affected", "version": "0", "lessThan": "*",
                                  "versionType": "custom"}]}
