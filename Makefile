@@ -11,7 +11,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
 .PHONY: all run alles_bauen test bench install package release test-release windows \
-	test-windows test-reproduzierbar sicherheitsrelease clean
+	test-windows test-reproduzierbar sicherheitsrelease sicherheit-abgleich clean
 
 DEBIAN_RELEASE := $(shell . /etc/os-release && echo $$VERSION_CODENAME)
 ALS_ROOT := $(if $(filter 0,$(shell id -u)),,sudo)
@@ -137,6 +137,20 @@ sicherheitsrelease:
 	    { echo "$(VERSION) is not newer than $$(dpkg-parsechangelog -SVersion)" >&2; exit 1; }
 	dch --newversion '$(VERSION)-1' --urgency high --distribution unstable --force-distribution \
 	    "Sicherheitsupdate: behebt $(CVE)."
+
+# The record sicherheit/bewertungen.toml compared with the public feeds (tools/sicherheit/abgleich):
+# Debian's security tracker as JSON, TRACKER_JSON (a file, or by default its public address,
+# fetched over https), and the CVE Program's records, CVE_LISTE (a folder of them, such as a
+# checkout of https://github.com/CVEProject/cvelistV5, which the caller keeps current with git
+# pull; there is no default, as a stale copy would pass unseen). It lists each CVE in what ships
+# that the record does not answer, and each answer a feed contradicts, and fails if it lists
+# any: before every release, and daily from the timer that re-signs the repository (SECURITY.md).
+TRACKER_JSON ?= https://security-tracker.debian.org/tracker/data/json
+sicherheit-abgleich:
+	@[ -n $(call als_wort,$(CVE_LISTE)) ] || { echo "CVE_LISTE=DIR: a checkout of" \
+	    "https://github.com/CVEProject/cvelistV5 (git clone --depth 1), kept current" >&2; exit 2; }
+	tools/sicherheit/abgleich --tracker $(call als_wort,$(TRACKER_JSON)) \
+	    --cve-liste $(call als_wort,$(CVE_LISTE))
 
 # The release's packages checked as they ship (tools/release-pruefen): their own tests, Debian 13's
 # lintian, piuparts, autopkgtest, and the arm64 packages run through qemu-user-static.

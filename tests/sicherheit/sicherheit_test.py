@@ -24,6 +24,7 @@ import tomllib
 import unittest
 import uuid
 from pathlib import Path
+from urllib.parse import quote
 
 HIER = Path(__file__).resolve().parent
 PROJEKT = HIER.parent.parent
@@ -58,14 +59,42 @@ def sbom_pruefung():
     return modul.schema_befunde
 
 
+# What the Windows SBOM says of Qt's libraries and of the MinGW-w64 runtime, as sbom-erzeugen
+# writes it: each library with the Debian source it was built from.
+QT_DLLS = ["Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "platforms/qwindows.dll"]
+LAUFZEIT = {"libstdc++-6.dll": ("gcc-mingw-w64-x86-64-posix-runtime", "gcc-mingw-w64",
+                                "14.2.0-17+27"),
+            "libgcc_s_seh-1.dll": ("gcc-mingw-w64-x86-64-posix-runtime", "gcc-mingw-w64",
+                                   "14.2.0-17+27"),
+            "libwinpthread-1.dll": ("mingw-w64-x86-64-dev", "mingw-w64", "12.0.0-5")}
+# And the Debian package's: what the system provides, Qt's libraries among it.
+DEBIAN_ABHAENGIG = ["libqt6core6t64", "libqt6gui6t64", "libqt6widgets6t64", "qt6-qpa-plugins",
+                    "fonts-liberation", "libc6"]
+
+
+def quelle(name, version):
+    return {"type": "library", "name": name, "version": version,
+            "purl": f"pkg:deb/debian/{name}@{quote(version, safe='')}?arch=source"}
+
+
 def sbom(pfad, version, programm, qt=None, zeit="2026-12-15T13:00:00Z"):
     """An SBOM as the builds write it, as far as the generator reads it."""
     komponenten = []
-    for dll in (["Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "platforms/qwindows.dll"]
-                if qt else []):
-        komponenten.append({"bom-ref": dll, "type": "library", "name": "qt-" + dll,
-                            "version": "6.8.2", "pedigree": {"ancestors": [
-                                {"type": "library", "name": "qt6-base", "version": qt}]}})
+    if qt:
+        for dll in QT_DLLS:
+            komponenten.append({"bom-ref": dll, "type": "library", "name": "qt-" + dll,
+                                "version": "6.8.2",
+                                # As Qt's SBOM may name it: by its repository.
+                                "cpe": "cpe:2.3:a:qt:qtbase:6.8.2:*:*:*:*:*:*:*",
+                                "pedigree": {"ancestors": [quelle("qt6-base", qt)]}})
+        for dll, (paket, herkunft, v) in LAUFZEIT.items():
+            komponenten.append({"bom-ref": dll, "type": "library", "name": dll, "version": v,
+                                "purl": f"pkg:deb/debian/{paket}@{quote(v, safe='')}?arch=all",
+                                "pedigree": {"ancestors": [quelle(herkunft, v)]}})
+    else:
+        for paket in DEBIAN_ABHAENGIG:
+            komponenten.append({"bom-ref": "deb:" + paket, "type": "library", "name": paket,
+                                "purl": f"pkg:deb/debian/{paket}", "isExternal": True})
     pfad.write_text(json.dumps({
         "bomFormat": "CycloneDX", "specVersion": "1.7", "version": 1,
         "serialNumber": uuid.uuid5(uuid.NAMESPACE_URL, str(pfad.name) + version).urn,
@@ -112,13 +141,27 @@ def streuwerte(pfad):
 
 
 def dateinamen(dokument):
-    """Each product's file name and digests, as the CSAF document states them."""
+    """Each release file's product: its file name and digests, as the CSAF document states
+    them."""
     ergebnis = {}
     for produkt in dokument["product_tree"]["full_product_names"]:
+        if "hashes" not in produkt["product_identification_helper"]:
+            continue
         (streuwert,) = produkt["product_identification_helper"]["hashes"]
         werte = {h["algorithm"]: h["value"] for h in streuwert["file_hashes"]}
         ergebnis[produkt["product_id"]] = (streuwert["filename"], werte["sha256"], werte["sha512"])
     return ergebnis
+
+
+def bestandteile(dokument):
+    """Each relationship's product: the component and the release file it ties together."""
+    return {b["full_product_name"]["product_id"]: (b["product_reference"],
+                                                   b["relates_to_product_reference"])
+            for b in dokument["product_tree"].get("relationships", [])}
+
+
+def status_von(schwachstelle):
+    return {i: art for art, ids in schwachstelle["product_status"].items() for i in ids}
 
 
 def setUpModule():
@@ -155,12 +198,74 @@ class Dokumente(unittest.TestCase):
         befunde, _ = sbom_pruefung()(json.loads(self.cdx.read_text()), CDX_SCHEMA)
         self.assertEqual(befunde, [])
 
-    def test_jedes_produkt_ist_eine_release_datei_mit_ihren_streuwerten(self):
+    def test_jede_release_datei_mit_ihren_streuwerten(self):
         produkte = dateinamen(json.loads(self.csaf.read_text()))
         self.assertEqual(sorted(n for n, _, _ in produkte.values()), sorted(self.namen))
         for name, sha256, sha512 in produkte.values():
             with self.subTest(name):
                 self.assertEqual((sha256, sha512), streuwerte(self.arbeit / "release" / name))
+
+    # What each file ships, by the CPE and package URL a scanner finds it by, and the files
+    # that ship it. The Debian packages' Qt is the record's; the Windows files' comes from
+    # their SBOM.
+    BESTANDTEILE = {
+        "QT-debian12": ("cpe:2.3:a:qt:qt:6.4.2:*:*:*:*:*:*:*",
+                        "pkg:deb/debian/qt6-base@6.4.2%2Bdfsg-10?arch=source&distro=debian-12",
+                        "debian12"),
+        "QT-debian13": ("cpe:2.3:a:qt:qt:6.8.2:*:*:*:*:*:*:*",
+                        "pkg:deb/debian/qt6-base@6.8.2%2Bdfsg-9?arch=source&distro=debian-13",
+                        "debian13"),
+        "QT-6.8.2+dfsg-9+deb13u2": ("cpe:2.3:a:qt:qt:6.8.2:*:*:*:*:*:*:*",
+                                    "pkg:deb/debian/qt6-base@6.8.2%2Bdfsg-9%2Bdeb13u2?arch=source",
+                                    "windows"),
+        "GCC-MINGW-W64-14.2.0-17+27": ("cpe:2.3:a:gnu:gcc:14.2.0:*:*:*:*:*:*:*",
+                                       "pkg:deb/debian/gcc-mingw-w64@14.2.0-17%2B27?arch=source",
+                                       "windows"),
+        "MINGW-W64-12.0.0-5": (None, "pkg:deb/debian/mingw-w64@12.0.0-5?arch=source", "windows"),
+    }
+
+    def test_bestandteile_mit_cpe_und_purl_in_jeder_datei(self):
+        dokument = json.loads(self.csaf.read_text())
+        dateien = dateinamen(dokument)
+        teile = {p["product_id"]: p["product_identification_helper"]
+                 for p in dokument["product_tree"]["full_product_names"]
+                 if p["product_id"] not in dateien}
+        self.assertEqual(sorted(teile), sorted(self.BESTANDTEILE))
+        beziehungen = bestandteile(dokument)
+        for kennung, (cpe, purl, produkt) in self.BESTANDTEILE.items():
+            with self.subTest(kennung):
+                self.assertEqual((teile[kennung].get("cpe"), teile[kennung]["purl"]), (cpe, purl))
+                erwartet = sorted(m.format(v="2.0") for m in RELEASE[produkt])
+                self.assertEqual(sorted(dateien[d][0] for t, d in beziehungen.values()
+                                        if t == kennung), erwartet)
+        self.assertEqual({b["category"] for b in dokument["product_tree"]["relationships"]},
+                         {"default_component_of"})
+
+    def test_aussage_ueber_qt_erreicht_jede_datei(self):
+        """What the record says of a file holds for the Qt in it; the runtime beside the
+        Windows program, in which no Qt flaw lies, is not affected."""
+        dokument = json.loads(self.csaf.read_text())
+        for schwachstelle in dokument["vulnerabilities"]:
+            status = status_von(schwachstelle)
+            begruendung = {i: f["label"] for f in schwachstelle.get("flags", [])
+                           for i in f["product_ids"]}
+            for kennung, (teil, datei) in bestandteile(dokument).items():
+                with self.subTest(cve=schwachstelle["cve"], produkt=kennung):
+                    if teil.startswith("QT-"):
+                        self.assertEqual(status[kennung], status[datei])
+                        self.assertEqual(begruendung.get(kennung), begruendung.get(datei))
+                    else:
+                        self.assertEqual((status[kennung], begruendung[kennung]),
+                                         ("known_not_affected", "component_not_present"))
+
+    def test_quellen_und_pruefdatum_in_den_verweisen(self):
+        with open(BEWERTUNGEN, "rb") as f:
+            verzeichnis = tomllib.load(f)
+        verweise = json.loads(self.csaf.read_text())["document"]["references"]
+        extern = [v for v in verweise if v["category"] == "external"]
+        self.assertEqual([v["url"] for v in extern], verzeichnis["quellen"])
+        for verweis in extern:
+            self.assertIn(verzeichnis["geprueft_am"].isoformat(), verweis["summary"])
 
     def test_cyclonedx_verweist_in_die_sbom_jeder_datei(self):
         seriennummern = {json.loads(p.read_text())["serialNumber"].removeprefix("urn:uuid:")
@@ -180,6 +285,9 @@ class Dokumente(unittest.TestCase):
             verzeichnis = tomllib.load(f)
         dokument = json.loads(self.csaf.read_text())
         produkt_von = {i: n for i, (n, _, _) in dateinamen(dokument).items()}
+        # A component in a file says what the file says.
+        produkt_von.update({i: produkt_von[d] for i, (t, d) in bestandteile(dokument).items()
+                            if t.startswith("QT-")})
         cdx = {v["bom-ref"]: v["analysis"] for v in json.loads(self.cdx.read_text())["vulnerabilities"]}
         schwachstellen = {v["cve"]: v for v in dokument["vulnerabilities"]}
         self.assertEqual(sorted(schwachstellen), sorted(c["id"] for c in verzeichnis["cve"]))
@@ -192,28 +300,29 @@ class Dokumente(unittest.TestCase):
                     dateien = sorted(m.format(v="2.0") for m in RELEASE[produkt])
                     with self.subTest(cve=cve["id"], produkt=produkt):
                         genannt = sorted(produkt_von[i] for i in v["product_status"][wert["status"]]
-                                         if produkt_von[i] in dateien)
-                        self.assertEqual(genannt, dateien)
+                                         if produkt_von.get(i) in dateien)
+                        # Each file, and the Qt in it.
+                        self.assertEqual(genannt, sorted(dateien * 2))
                         if wert["status"] == "known_not_affected":
                             for art, feld, schl in (("flags", "label", "begruendung"),
                                                     ("threats", "details", "nachweis")):
                                 gefunden = {e[feld] for e in v[art] for i in e["product_ids"]
-                                            if produkt_von[i] in dateien}
+                                            if produkt_von.get(i) in dateien}
                                 self.assertEqual(gefunden, {wert[schl]})
                             self.assertEqual(cdx[f"{cve['id']}-{produkt}"]["detail"],
                                              wert["nachweis"])
                         if wert["status"] == "fixed":
                             gefunden = {e["details"] for e in v["remediations"]
-                                        for i in e["product_ids"] if produkt_von[i] in dateien}
+                                        for i in e["product_ids"] if produkt_von.get(i) in dateien}
                             self.assertEqual(gefunden, {wert["durch"]})
                         self.assertEqual(cdx[f"{cve['id']}-{produkt}"]["state"], {
                             "fixed": "resolved", "known_not_affected": "not_affected",
                             "known_affected": "exploitable",
                             "under_investigation": "in_triage"}[wert["status"]])
 
-    def test_jede_cve_fuer_jede_datei_bewertet(self):
+    def test_jede_cve_fuer_jede_datei_und_jeden_bestandteil_bewertet(self):
         dokument = json.loads(self.csaf.read_text())
-        alle = set(dateinamen(dokument))
+        alle = set(dateinamen(dokument)) | set(bestandteile(dokument))
         for schwachstelle in dokument["vulnerabilities"]:
             genannt = [p for ids in schwachstelle["product_status"].values() for p in ids]
             with self.subTest(schwachstelle["cve"]):
@@ -228,13 +337,27 @@ class Dokumente(unittest.TestCase):
                                  datei.read_bytes())
 
 
-# A record of two releases: a flaw of the Windows build, fixed in 2.0.1, and one under
-# investigation.
+# A record of two releases: a flaw of the Windows build, fixed in 2.0.1, one under
+# investigation, and one in the MinGW-w64 runtime that no release shipped.
 ZWEI_VERSIONEN = """
 erste_version = "2.0"
+geprueft_am = 2027-01-10
+quellen = ["https://security-tracker.debian.org/tracker/data/json",
+           "https://github.com/CVEProject/cvelistV5"]
 [windows_qt]
 "2.0" = "6.8.2+dfsg-9+deb13u2"
 "2.0.1" = "6.8.2+dfsg-9+deb13u3"
+[produkte.debian12]
+debian = "bookworm"
+qt6_base = "6.4.2+dfsg-10"
+quellpakete = ["qt6-base", "qt6-wayland"]
+[produkte.debian13]
+debian = "trixie"
+qt6_base = "6.8.2+dfsg-9"
+quellpakete = ["qt6-base", "qt6-wayland"]
+[produkte.windows]
+debian = "trixie"
+quellpakete = ["qt6-base"]
 [[verlauf]]
 datum = 2027-01-10T09:00:00Z
 text = "CVE-2099-0001 in 2.0.1 behoben."
@@ -260,6 +383,19 @@ status = "under_investigation"
 [cve.debian]
 status = "under_investigation"
 nachweis = "Wird geprüft."
+[[cve]]
+id = "CVE-2099-0003"
+titel = "GCC-Laufzeit: ein erfundener Fehler"
+beschreibung = "Nur für den Test."
+bestandteil = "gcc-mingw-w64"
+[cve.windows]
+status = "known_not_affected"
+begruendung = "vulnerable_code_not_present"
+nachweis = "Die Laufzeit enthält die Korrektur."
+[cve.debian]
+status = "known_not_affected"
+begruendung = "component_not_present"
+nachweis = "Die Debian-Pakete liefern keine Laufzeit von MinGW-w64 aus."
 """
 
 
@@ -298,16 +434,37 @@ class Sicherheitshinweis(unittest.TestCase):
         hinweis = json.loads((self.aus / "quenlark-taktische-zeit-sa-2_0_1.json").read_text())
         namen = {i: n for i, (n, _, _) in dateinamen(hinweis).items()}
         (schwachstelle,) = hinweis["vulnerabilities"]
-        status = {art: sorted(namen[i] for i in ids)
-                  for art, ids in schwachstelle["product_status"].items()}
+        # The files, and the Qt in each; the runtime beside it is not affected.
+        namen.update({i: namen[d] for i, (t, d) in bestandteile(hinweis).items()
+                      if t.startswith("QT-")})
+        status = {art: sorted(namen[i] for i in ids if i in namen)
+                  for art, ids in schwachstelle["product_status"].items()
+                  if art != "known_not_affected"}
         self.assertEqual(status, {
-            "fixed": sorted(m.format(v="2.0.1") for m in RELEASE["windows"]),
-            "known_affected": sorted(m.format(v="2.0") for m in RELEASE["windows"])})
+            "fixed": sorted(m.format(v="2.0.1") for m in RELEASE["windows"] * 2),
+            "known_affected": sorted(m.format(v="2.0") for m in RELEASE["windows"] * 2)})
         (score,) = schwachstelle["scores"]
         self.assertEqual((score["cvss_v3"]["baseScore"], score["cvss_v3"]["baseSeverity"]),
                          (8.8, "HIGH"))
         self.assertIn("2.0.1", " ".join(r["details"] for r in schwachstelle["remediations"]
                                         if r["category"] == "vendor_fix"))
+
+    def test_schwachstelle_der_laufzeit_trifft_deren_bestandteil(self):
+        """A flaw in GCC's runtime: the record's statement holds for that runtime in each
+        Windows file, and its CycloneDX twin points at the runtime's DLLs."""
+        vex = json.loads((self.aus / "quenlark-taktische-zeit-vex-2_0.json").read_text())
+        (schwachstelle,) = [v for v in vex["vulnerabilities"] if v["cve"] == "CVE-2099-0003"]
+        nachweis = {i: t["details"] for t in schwachstelle["threats"] for i in t["product_ids"]}
+        for kennung, (teil, datei) in bestandteile(vex).items():
+            with self.subTest(kennung):
+                if teil.startswith("GCC-MINGW-W64-"):
+                    self.assertEqual(nachweis[kennung], "Die Laufzeit enthält die Korrektur.")
+                else:
+                    self.assertIn("liegt in GCC-Laufzeit von MinGW-w64", nachweis[kennung])
+        cdx = json.loads((self.aus / "quenlark-taktische-zeit-vex-2_0.cdx.json").read_text())
+        (eintrag,) = [v for v in cdx["vulnerabilities"] if v["bom-ref"] == "CVE-2099-0003-windows"]
+        self.assertEqual(sorted(a["ref"].split("#")[1] for a in eintrag["affects"]),
+                         ["libgcc_s_seh-1.dll", "libstdc%2B%2B-6.dll", "taktische-zeit.exe"])
 
     def test_vex_der_aelteren_version_sagt_betroffen_mit_abhilfe(self):
         vex = json.loads((self.aus / "quenlark-taktische-zeit-vex-2_0.cdx.json").read_text())
@@ -342,6 +499,23 @@ class FehlerImVerzeichnis(unittest.TestCase):
          r"CVE-2099-0001 windows: fixed without durch"),
         ("Produkt nicht bewertet", '[cve.windows]\nstatus = "under_investigation"\n', "",
          r"CVE-2099-0002: no assessment for windows"),
+        ("Prüfdatum fehlt", "geprueft_am = 2027-01-10\n", "",
+         r"geprueft_am is missing or not a date"),
+        ("Prüfdatum mit Uhrzeit", "geprueft_am = 2027-01-10", "geprueft_am = 2027-01-10T09:00:00Z",
+         r"geprueft_am is missing or not a date"),
+        ("Quellen fehlen", "quellen = [", "alte_quellen = [",
+         r"quellen is missing or not a list of https URLs"),
+        ("Quelle ohne https", '"https://github.com', '"http://github.com',
+         r"quellen is missing or not a list of https URLs"),
+        ("Produkt ohne Herkunft", '[produkte.windows]\ndebian = "trixie"\nquellpakete = ["qt6-base"]\n',
+         "", r"produkte must describe debian12, debian13, windows"),
+        ("Debian ohne Qt-Version", 'qt6_base = "6.4.2+dfsg-10"\n', "",
+         r"produkte.debian12: qt6_base is not a Debian version"),
+        ("behoben in der ersten Version", 'ab = "2.0.1"', 'ab = "2.0"',
+         r"CVE-2099-0001 windows: fixed in the first release 2.0, which no release shipped "
+         r"unfixed"),
+        ("unbekannter Bestandteil", 'bestandteil = "gcc-mingw-w64"', 'bestandteil = "libc"',
+         r"CVE-2099-0003: unknown bestandteil 'libc'"),
         ("Windows mit anderem Qt gebaut", '"2.0.1" = "6.8.2+dfsg-9+deb13u3"',
          '"2.0.1" = "6.8.2+dfsg-9+deb13u4"',
          r"taktische-zeit-2.0.1-win64.cdx.json: Qt built from qt6-base 6.8.2\+dfsg-9\+deb13u3, "
@@ -404,6 +578,11 @@ class Veroeffentlichen(unittest.TestCase):
         subprocess.run(["gpgconf", "--kill", "gpg-agent"], env=cls.gpg, capture_output=True)
         shutil.rmtree(cls.arbeit)
 
+    def vex_stand(self):
+        """The published VEX's tracking: its version and last change."""
+        return json.loads((self.csaf / "2026" / "quenlark-taktische-zeit-vex-2_0.json")
+                          .read_text())["document"]["tracking"]
+
     def dateien(self):
         return {p.relative_to(self.web): p.read_bytes()
                 for p in sorted(self.web.rglob("*")) if p.is_file()}
@@ -425,8 +604,10 @@ class Veroeffentlichen(unittest.TestCase):
                     self.assertTrue((jahr / (name + endung)).is_file())
         self.assertEqual((self.csaf / "index.txt").read_text(),
                          "2026/quenlark-taktische-zeit-vex-2_0.json\n")
+        # Changed last when the record last changed after the release, or at the release.
+        stand = self.vex_stand()["current_release_date"]
         self.assertEqual((self.csaf / "changes.csv").read_text(),
-                         '"2026/quenlark-taktische-zeit-vex-2_0.json","2026-12-15T13:00:00.000Z"\n')
+                         f'"2026/quenlark-taktische-zeit-vex-2_0.json","{stand}"\n')
         self.assertTrue((self.csaf / "openpgp" / f"{self.fingerabdruck}.asc").is_file())
 
     def test_anbieter_metadaten_nach_dem_schema(self):
@@ -493,7 +674,8 @@ class Veroeffentlichen(unittest.TestCase):
             self.assertNotEqual(lauf.returncode, 0)
             self.assertEqual(lauf.stderr.splitlines(), [
                 "veroeffentlichen: 2026/quenlark-taktische-zeit-vex-2_0.json changed but kept "
-                "version 1: add an entry to verlauf in bewertungen.toml"])
+                f"version {self.vex_stand()['version']}: add an entry to verlauf in "
+                "bewertungen.toml"])
             self.assertEqual(self.dateien(), vorher)
 
     def test_ohne_kontakt_kein_anbieterordner(self):
