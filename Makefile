@@ -10,7 +10,7 @@ endif
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all run alles_bauen test bench install package release test-release windows \
+.PHONY: all run alles_bauen test bilder bench install package release test-release windows \
 	test-windows test-reproduzierbar sicherheitsrelease sicherheit-abgleich clean
 
 DEBIAN_RELEASE := $(shell . /etc/os-release && echo $$VERSION_CODENAME)
@@ -68,6 +68,12 @@ alles_bauen:
 # (make test-release).
 test: alles_bauen
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -LE 'windows|paket'
+
+# The guide's pictures of the dialog and the main window (docs/dialog.png, docs/hauptfenster.png),
+# taken anew by the test that shows both windows on a private X server with openbox.
+bilder: alles_bauen
+	$(BUILD_DIR)/tests/fenster_tests --gtest_filter=EchteFenster.bilder_fuer_die_anleitung
+	cp $(BUILD_DIR)/bilder/dialog.png $(BUILD_DIR)/bilder/hauptfenster.png docs/
 
 # The fit's benchmark, two minutes of idle cost beside the floors and xclock, then start-up times.
 bench: alles_bauen

@@ -126,10 +126,13 @@ QRect XSitzung::geometrie(const QString& fenster) const {
             wert("Height")};
 }
 
-QImage XSitzung::bildschirmfoto(const QString& fenster) const {
+QImage XSitzung::bildschirmfoto(const QString& fenster, bool mit_rahmen) const {
     QProcess prozess;
     prozess.setProcessEnvironment(umgebung());
-    prozess.start("import", {"-window", fenster, "png:-"});
+    QStringList argumente{"-window", fenster, "png:-"};
+    if (mit_rahmen)
+        argumente.prepend("-frame");
+    prozess.start("import", argumente);
     prozess.waitForFinished(20000);
     return QImage::fromData(prozess.readAllStandardOutput(), "PNG");
 }

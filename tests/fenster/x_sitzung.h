@@ -33,7 +33,9 @@ public:
     std::optional<QString> fenster_warten(const QString& titel, int ms = 30000) const;
     bool ist_sichtbar(const QString& titel) const;
     QRect geometrie(const QString& fenster) const; // content area, on the screen
-    QImage bildschirmfoto(const QString& fenster) const;
+    // The window's content; with the frame, also the title bar and border that openbox draws
+    // around it, as a user sees the window.
+    QImage bildschirmfoto(const QString& fenster, bool mit_rahmen = false) const;
     // Gives a window a new size and returns its picture once the lettering has settled: after
     // the debounced fit and a repaint, which on a busy machine may take longer, two pictures in
     // a row agree.

@@ -2,8 +2,9 @@
 // wine on a private X server with openbox, each group of cases in a fresh wine prefix: the
 // installer, the installed program, the uninstaller and the portable zip; the MSI package; an
 // upgrade by either installer, and each installer over the other's installation; the Windows
-// guide's lines for IT departments as written (msiexec, the switch from the one installer to the
-// other, the start at log-on); the program on a 150 % screen; the guide beside the program.
+// guide's lines for IT departments as written (the check of the checksums' signature, msiexec,
+// the product code, the version query, the switch from the one installer to the other, the
+// removal, the start at log-on); the program on a 150 % screen; the guide beside the program.
 // Then the files themselves: what the program and its DLLs import, its manifest, their SBOM, and
 // the signatures of a signed build.
 #include "fenster/x_sitzung.h"
@@ -662,9 +663,8 @@ TEST_F(Aktualisierung, installer_ersetzt_gleiche_und_aeltere_version) {
 // A command block of the Windows guide, as written (tools/anleitung-block), with Windows' line
 // ends.
 QString anleitung_block(const QString& name) {
-    const auto [status, block] =
-        ausfuehren(QUELL_VERZEICHNIS "/tools/anleitung-block",
-                   {QUELL_VERZEICHNIS "/docs/windows-it.md", name});
+    const auto [status, block] = ausfuehren(QUELL_VERZEICHNIS "/tools/anleitung-block",
+                                            {QUELL_VERZEICHNIS "/docs/windows-it.md", name});
     return status == 0 ? QString(block).replace("\n", "\r\n") : QString();
 }
 
@@ -738,28 +738,53 @@ TEST(Umstieg, vom_installer_zum_msi_paket_wie_in_der_anleitung) {
     EXPECT_TRUE(neu_da.isEmpty()) << "left behind:\n" << neu_da.join('\n').toStdString();
 }
 
-// The installed program on a screen scaled to 150 %, as Windows' display settings set it: Qt
-// scales the dialog and the main window by 1.5 itself, and the lettering fills the window as at
-// 100 %.
-// The guide's msiexec lines, each as written, in a folder that holds the MSI package under the
-// name they use: install, remove by the package, and remove by the product code that the guide
-// gives for this version; and its line that starts the clock at every log-on, for all users.
-TEST(Anleitung, msiexec_und_autostart_wie_geschrieben) {
+// The guide's lines for the MSI package and the start at log-on, each as written, in a folder
+// that holds the package under the name they use: install, and remove by the package and by the
+// product code that the guide gives for this version; the product code in the registry; the
+// version query, before anything is installed, for the package and for the installer's
+// installation; the line that starts the clock at every log-on for all users, and the two ways
+// out of it: entfernen.cmd, which takes it out only once the package is gone, and the one line.
+TEST(Anleitung, msiexec_version_und_autostart_wie_geschrieben) {
     const QStringList zeilen = anleitung_block("msiexec").split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(zeilen.size(), 3) << "the block msiexec in docs/windows-it.md";
+    const QString produktcode =
+        QRegularExpression(R"(\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\})")
+            .match(zeilen[2])
+            .captured();
+    ASSERT_FALSE(produktcode.isEmpty()) << zeilen[2].toStdString();
     QTemporaryDir ablage;
     ASSERT_TRUE(QFile::copy(msi, ablage.filePath(QFileInfo(msi).fileName())));
     const Wine wine;
-    // Each line in a batch file of its own, which runs in the package's folder.
-    const auto zeile = [&](const QString& befehl) {
-        QFile skript(ablage.filePath("zeile.cmd"));
+    // A line, or a whole block as the batch file the guide makes of it, run in the package's
+    // folder.
+    const auto ausfuehren_dort = [&](const QString& name, const QString& inhalt) {
+        QFile skript(ablage.filePath(name));
         skript.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        skript.write(("cd /d " + windows_pfad(ablage.path()) + "\r\n" + befehl + "\r\n").toUtf8());
+        skript.write(inhalt.toUtf8());
         skript.close();
         const auto ergebnis = wine.wine({"cmd", "/c", windows_pfad(skript.fileName())}, 300000);
         wine.warten();
         return ergebnis;
     };
+    const auto zeile = [&](const QString& befehl) {
+        return ausfuehren_dort("zeile.cmd",
+                               "cd /d " + windows_pfad(ablage.path()) + "\r\n" + befehl + "\r\n");
+    };
+    const auto batchdatei = [&](const QString& name) {
+        const QString block = anleitung_block(name);
+        EXPECT_FALSE(block.isEmpty())
+            << "the block " << name.toStdString() << " in docs/windows-it.md";
+        return ausfuehren_dort(name + ".cmd", block);
+    };
+    const auto zeigt_version = [&](const QString& ausgabe) {
+        return ausgabe.contains(QRegularExpression(
+            R"(^\s*DisplayVersion\s+REG_SZ\s+)" + QRegularExpression::escape(version) + R"(\r?$)",
+            QRegularExpression::MultilineOption));
+    };
+
+    // Nothing installed: the version query says so, with status 1.
+    EXPECT_EQ(batchdatei("version").first, 1);
+
     for (const auto& [installieren, entfernen] :
          {std::pair{zeilen[0], zeilen[1]}, std::pair{zeilen[0], zeilen[2]}}) {
         const auto [status, ausgabe] = zeile(installieren);
@@ -769,15 +794,107 @@ TEST(Anleitung, msiexec_und_autostart_wie_geschrieben) {
         EXPECT_TRUE(wine.app_eintraege().isEmpty()) << entfernen.toStdString();
     }
 
+    ASSERT_EQ(zeile(zeilen[0]).first, 0);
+    const auto [code_status, code] = zeile(anleitung_block("produktcode").trimmed());
+    EXPECT_EQ(code_status, 0);
+    EXPECT_TRUE(code.contains(produktcode)) << code.toStdString();
+    const auto [version_status, installiert_ist] = batchdatei("version");
+    EXPECT_EQ(version_status, 0);
+    EXPECT_TRUE(zeigt_version(installiert_ist)) << installiert_ist.toStdString();
+
     const QString autostart = anleitung_block("autostart").trimmed();
     ASSERT_FALSE(autostart.isEmpty()) << "the block autostart in docs/windows-it.md";
-    EXPECT_EQ(zeile(autostart).first, 0) << autostart.toStdString();
     const QString run = R"(HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run)";
-    EXPECT_TRUE(wine.registrierung(run).contains(
-        R"("C:\Program Files\Taktische Zeit\taktische-zeit.exe")"))
-        << wine.registrierung(run).toStdString();
+    const auto startet_mit = [&] {
+        return wine.registrierung(run).contains(
+            R"("C:\Program Files\Taktische Zeit\taktische-zeit.exe")");
+    };
+    EXPECT_EQ(zeile(autostart).first, 0) << autostart.toStdString();
+    EXPECT_TRUE(startet_mit()) << wine.registrierung(run).toStdString();
+
+    EXPECT_EQ(batchdatei("entfernen").first, 0);
+    EXPECT_TRUE(wine.app_eintraege().isEmpty());
+    EXPECT_FALSE(startet_mit()) << "the start at log-on outlives the package";
+    // With no package to remove, msiexec fails: the value stays, for it may serve the clock that
+    // the installer put there, and the failure is the batch file's status.
+    EXPECT_EQ(zeile(autostart).first, 0);
+    EXPECT_NE(batchdatei("entfernen").first, 0);
+    EXPECT_TRUE(startet_mit());
+    const QString heraus = anleitung_block("autostart-entfernen").trimmed();
+    ASSERT_FALSE(heraus.isEmpty()) << "the block autostart-entfernen in docs/windows-it.md";
+    EXPECT_EQ(zeile(heraus).first, 0) << heraus.toStdString();
+    EXPECT_FALSE(startet_mit());
+
+    // Installed by the installer, the version query reads the installer's entry.
+    ASSERT_EQ(wine.wine({installer, "/S"}).first, 0);
+    wine.warten();
+    const auto [setup_status, setup_ist] = batchdatei("version");
+    EXPECT_EQ(setup_status, 0);
+    EXPECT_TRUE(zeigt_version(setup_ist)) << setup_ist.toStdString();
 }
 
+// The guide's check of the checksums' signature, run with gpg as on a Debian machine (Gpg4win
+// takes the same lines): a throw-away key signs the build's SHA256SUMS as the repository signs
+// its own, and the administrator's gpg knows no key before. The lines show the key's fingerprint
+// and a good signature; a changed SHA256SUMS fails.
+TEST(Anleitung, signatur_der_pruefsummen_wie_geschrieben) {
+    const QStringList zeilen = anleitung_block("signatur").split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(zeilen.size(), 3) << "the block signatur in docs/windows-it.md";
+    QTemporaryDir anbieter, ordner, verwaltung;
+    auto umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert("LC_ALL", "C.UTF-8");
+    umgebung.insert("GNUPGHOME", anbieter.path());
+    const auto gpg = [&](const QStringList& argumente) {
+        return ausfuehren("gpg", QStringList{"--batch"} << argumente, umgebung);
+    };
+    ASSERT_EQ(gpg({"--quiet", "--passphrase", "", "--quick-gen-key",
+                   "Paketquelle Test <pakete@example.org>", "ed25519", "sign", "1y"})
+                  .first,
+              0);
+    const QString fingerabdruck =
+        QRegularExpression("^fpr:+([0-9A-F]{40}):", QRegularExpression::MultilineOption)
+            .match(gpg({"--with-colons", "--list-keys"}).second)
+            .captured(1);
+    ASSERT_FALSE(fingerabdruck.isEmpty());
+    const QString pruefsummen = ordner.filePath("SHA256SUMS");
+    ASSERT_TRUE(QFile::copy(bau + "/SHA256SUMS", pruefsummen)) << "make windows";
+    ASSERT_EQ(gpg({"--export", "--output", ordner.filePath("taktische-zeit-archive-keyring.pgp"),
+                   fingerabdruck})
+                  .first,
+              0);
+    ASSERT_EQ(
+        gpg({"--detach-sign", "--armor", "--output", pruefsummen + ".asc", pruefsummen}).first, 0);
+    ausfuehren("gpgconf", {"--kill", "gpg-agent"}, umgebung);
+
+    // Each line as the administrator runs it in the download folder, with a gpg of their own.
+    umgebung.insert("GNUPGHOME", verwaltung.path());
+    const auto zeile = [&](const QString& befehl) {
+        return ausfuehren(
+            "cmake", QStringList{"-E", "chdir", ordner.path()} << QProcess::splitCommand(befehl),
+            umgebung);
+    };
+    const auto [zeigen, schluessel] = zeile(zeilen[0]);
+    EXPECT_EQ(zeigen, 0) << schluessel.toStdString();
+    EXPECT_TRUE(schluessel.contains(fingerabdruck)) << schluessel.toStdString();
+    EXPECT_EQ(zeile(zeilen[1]).first, 0) << zeilen[1].toStdString();
+    const auto [korrekt, bericht] = zeile(zeilen[2]);
+    EXPECT_EQ(korrekt, 0) << bericht.toStdString();
+    EXPECT_TRUE(bericht.contains("Good signature")) << bericht.toStdString();
+
+    QFile datei(pruefsummen);
+    ASSERT_TRUE(datei.open(QIODevice::Append));
+    datei.write(
+        "0000000000000000000000000000000000000000000000000000000000000000  untergeschoben.exe\n");
+    datei.close();
+    const auto [falsch, verworfen] = zeile(zeilen[2]);
+    EXPECT_NE(falsch, 0);
+    EXPECT_TRUE(verworfen.contains("BAD signature")) << verworfen.toStdString();
+    ausfuehren("gpgconf", {"--kill", "gpg-agent"}, umgebung);
+}
+
+// The installed program on a screen scaled to 150 %, as Windows' display settings set it: Qt
+// scales the dialog and the main window by 1.5 itself, and the lettering fills the window as at
+// 100 %.
 TEST(HoheDichte, dialog_und_hauptfenster_wachsen_mit) {
     const Wine wine(144);
     ASSERT_EQ(wine.wine({installer, "/S"}).first, 0);
