@@ -72,9 +72,13 @@ class Abgleich(unittest.TestCase):
         for quelle in ("https://security-tracker.debian.org/tracker/data/json",
                        "https://github.com/CVEProject/cvelistV5"):
             self.assertIn(f"  {quelle}\n", lauf.stdout)
-        # Of the eight records, the rejected one, another product's, the old-style one without
-        # a product and the one for Linux only are not Qt's on Windows.
-        self.assertIn("(8 CVE records, 4 about Qt on Windows)", lauf.stdout)
+        # Of the records, the rejected one, another product's, the old-style one without a
+        # product and the one for Linux only are not Qt's on Windows.
+        saetze = list((FEEDS / "cves").rglob("CVE-*.json"))
+        nicht_qt_windows = {"CVE-2099-1008", "CVE-2099-1007", "CVE-2024-0001", "CVE-2099-1009"}
+        self.assertTrue(nicht_qt_windows <= {s.stem for s in saetze})
+        self.assertIn(f"({len(saetze)} CVE records, {len(saetze) - len(nicht_qt_windows)} about Qt "
+                      f"on Windows)", lauf.stdout)
 
     # Each: what is changed, in which file, and what must then be listed, and nothing else.
     DEB13 = "6.8.2+dfsg-9+deb13u2"
@@ -91,6 +95,11 @@ class Abgleich(unittest.TestCase):
           f"only in 6.8.2+dfsg-9+deb13u3, but the record says vulnerable_code_not_present",
           f"CVE-2099-1001 windows 2.0 (qt6-base {DEB13} in trixie): Debian's tracker has it "
           f"fixed only in 6.8.2+dfsg-9+deb13u3, but the record says vulnerable_code_not_present"]),
+        # A record as Qt's CNA writes them, whose only platform is a kind of machine, not a system.
+        ("Plattform »64 bit« schließt Windows nicht aus", "bewertungen.toml",
+         lambda t: eintrag(t, "CVE-2026-107157"), "",
+         ["CVE-2026-107157 windows 2.0 (Qt 6.8.2): its CVE record (CVE-2026-107157.json) has Qt "
+          "6.8.2 affected, and the record has no entry"]),
         ("nur unter Windows, aus dem CVE-Datensatz", "bewertungen.toml",
          lambda t: eintrag(t, "CVE-2099-1003"), "",
          ["CVE-2099-1003 windows 2.0 (Qt 6.8.2): its CVE record (CVE-2099-1003.json) has Qt "
