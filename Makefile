@@ -3,6 +3,13 @@
 # tests add the rest of them; the other targets add parts of tools/debian-pakete.txt.
 # SANITIZE=1: the same targets on a build of its own with AddressSanitizer and
 # UndefinedBehaviorSanitizer.
+# EINSTELLUNGEN=FILE: make's assignments (REPO_KEY = ..., REPO_DIR = ...) kept in a file, as the
+# repository's server keeps them for its timer and its operator (docs/debian-it.md); what the
+# command line gives still counts over them.
+ifneq ($(EINSTELLUNGEN),)
+include $(EINSTELLUNGEN)
+endif
+
 ifeq ($(SANITIZE),1)
 BUILD_DIR ?= build-sanitize
 CMAKE_SCHALTER += -DSANITIZE=ON
@@ -115,26 +122,27 @@ package:
 # The Debian releases that packages are made for.
 RELEASES := bookworm trixie
 RELEASE := $(RELEASES)
+RELEASE_DIR ?= build-release
 
 # The release's Debian packages, as Debian builds its own (tools/paketbau): for each release its
 # source package, and from it, in a clean chroot of that release with sbuild, the amd64 package
 # (the test suite run inside) and the arm64 package (cross-built), with their -dbgsym packages,
-# dpkg's .buildinfo and .changes and the SBOMs, in build-release/<release>/. MAINTAINER, HOMEPAGE
-# and QUELLE as above. The releases are built side by side; a build whose source is unchanged is
-# not repeated.
+# dpkg's .buildinfo and .changes and the SBOMs, in RELEASE_DIR/<release>/ (build-release/).
+# MAINTAINER, HOMEPAGE and QUELLE as above. The releases are built side by side; a build whose
+# source is unchanged is not repeated.
 .PHONY: $(addprefix release-,$(RELEASES))
 release:
 	@tools/pakete-installieren quellpaket release
 	$(MAKE) --no-print-directory -j2 -O $(addprefix release-,$(RELEASE))
 $(addprefix release-,$(RELEASES)): release-%:
-	$(ALS_ROOT) tools/paketbau build-release $* $(paket_angaben)
+	$(ALS_ROOT) tools/paketbau $(RELEASE_DIR) $* $(paket_angaben)
 
 # A security release: the same program with a fixed Qt, or a fixed program, under the version with
 # its third field raised (VERSION=2.0.1), which apt and Windows Installer both take as newer than
 # 2.0 (the MSI compares three fields only). The entry in debian/changelog names what it fixes
 # (CVE="CVE-2026-1234 ..."; dch writes it, as DEBFULLNAME and DEBEMAIL say); the record
-# sicherheit/bewertungen.toml then states the fix, and make apt-repo builds and publishes the
-# release, its advisory and the VEX (SECURITY.md, "For the vendor").
+# sicherheit/bewertungen.toml then states the fix, make release windows builds the release, and
+# make apt-repo publishes it, its advisory and the VEX (SECURITY.md, "For the vendor").
 sicherheitsrelease:
 	@tools/pakete-installieren sicherheitsrelease
 	@echo '$(VERSION)' | grep -Eqx '[0-9]+\.[0-9]+\.[0-9]+' && [ -n '$(CVE)' ] || \
@@ -162,7 +170,7 @@ sicherheit-abgleich:
 # lintian, piuparts, autopkgtest, and the arm64 packages run through qemu-user-static.
 test-release: release alles_bauen
 	@tools/pakete-installieren release-pruefung chroot
-	$(ALS_ROOT) tools/release-pruefen build-release $(BUILD_DIR) $(RELEASE)
+	$(ALS_ROOT) tools/release-pruefen $(RELEASE_DIR) $(BUILD_DIR) $(RELEASE)
 
 # The Windows installer, portable zip and MSI package in build-windows/ (or WINDOWS_BUILD_DIR, a
 # folder of this tree), cross-built with Debian's MinGW-w64 against Qt built from Debian 13's
@@ -203,52 +211,70 @@ test-windows: windows alles_bauen
 # repository it downloads from is served.)
 test-reproduzierbar: release windows
 	@tools/pakete-installieren zweiter-bau reproduzierbar quellpaket release
-	$(ALS_ROOT) tools/reproduzierbar/reprotest build-release/$(DEBIAN_RELEASE)
+	$(ALS_ROOT) tools/reproduzierbar/reprotest $(RELEASE_DIR)/$(DEBIAN_RELEASE)
 	$(ALS_ROOT) tools/nachbau --huelle tools/reproduzierbar/zweiter-bau \
 	    $(WINDOWS_BUILD_DIR)/taktische-zeit-*.baunachweis
 
 # A signed apt repository in REPO_DIR (build-repo/), static, for any web server or file share:
-# suites bookworm and trixie, component main, amd64 and arm64, holding the release's packages
-# (make release) with their -dbgsym packages, build records, SBOMs and source packages, and beside
-# them the public key and each suite's setup package for REPO_URL. It is signed with the key
-# whose fingerprint REPO_KEY names, from the caller's GNUPGHOME; a Release is valid for REPO_DAYS
-# days (7, as Debian's backports: a daily timer that re-signs it, make apt-repo-signieren, has a
-# week to spare, and a copy held back by an attacker is refused after a week). The key is checked,
-# and REPO_URL too, before anything is built or written. Beside it, in CSAF_DIR (build-csaf/),
-# what the vendor's web server serves at its root for the release's security: the CSAF provider
-# folder with the VEX of the Debian and the Windows files (make windows) and advisories, signed
-# with the same key, and security.txt (tools/sicherheit/veroeffentlichen), for SICHERHEIT_URL (the
-# server's address, by default REPO_URL's) and SICHERHEIT_KONTAKT (where vulnerabilities are
-# reported: an e-mail address or an https URL; by default the maintainer's address). MAINTAINER,
-# HOMEPAGE and QUELLE as for make release.
+# suites bookworm and trixie, component main, amd64 and arm64, holding the release's packages that
+# make release built into RELEASE_DIR (build-release/; what it holds of the releases in RELEASE, as
+# a security release may be for one of them) with their -dbgsym packages, build records,
+# SBOMs and source packages, the Windows files that make windows built into WINDOWS_BUILD_DIR, and
+# beside them the public key and each suite's setup package for REPO_URL. It builds nothing: the
+# packages may come from another machine, and whoever keeps the key need not be able to build. What
+# REPO_DIR holds already stays, every version of it. With REPO_ZIEL (a folder, or user@host:/path
+# for rsync over SSH), REPO_DIR is first made a copy of what is served there, and what results is
+# published there (make apt-repo-veroeffentlichen): a release made in a fresh clone adds to the
+# versions published before. It is signed with the key whose fingerprint REPO_KEY names, from the
+# caller's GNUPGHOME; a Release is valid for REPO_DAYS days (7, as Debian's backports: a daily timer
+# that re-signs it, make apt-repo-signieren, has a week to spare, and a copy held back by an
+# attacker is refused after a week). The key is checked, and REPO_URL too, before anything is
+# written. Beside it, in CSAF_DIR (build-csaf/), what the vendor's web server serves at its root for
+# security: the CSAF provider folder with the VEX of every version of the Debian and the Windows
+# files that the repository holds, as the record now assesses them, and advisories, signed with the
+# same key, and security.txt (tools/sicherheit/veroeffentlichen),
+# for SICHERHEIT_URL (the server's address, by default REPO_URL's) and SICHERHEIT_KONTAKT (where
+# vulnerabilities are reported: an e-mail address or an https URL; by default the maintainer's
+# address); with CSAF_ZIEL, the documents served there are its start, and it is published there.
+# MAINTAINER as for make release.
 REPO_DIR ?= build-repo
 REPO_DAYS ?= 7
+# For tools/apt-repo/signieren and veroeffentlichen, also where EINSTELLUNGEN sets it.
+export REPO_BEHALTEN
 CSAF_DIR ?= build-csaf
 csaf_basis = $(or $(SICHERHEIT_URL),$(shell echo '$(REPO_URL)' | sed -n 's|^\(https\{0,1\}://[^/]*\).*|\1|p'))
 .PHONY: apt-repo apt-repo-signieren apt-repo-veroeffentlichen test-apt-repo
+release_bauten = $(wildcard $(foreach r,$(RELEASE),$(RELEASE_DIR)/$(r)/*.changes))
 apt-repo:
 	@tools/pakete-installieren apt-repo
 	@tools/apt-repo/schluessel-pruefen "$(REPO_KEY)" "$(REPO_DAYS)" "$(REPO_URL)"
-	$(MAKE) --no-print-directory release $(paket_angaben)
-	$(MAKE) --no-print-directory windows $(paket_angaben)
+	@[ -n '$(release_bauten)' ] || { echo "apt-repo: no packages of $(RELEASE) in" \
+	    "$(RELEASE_DIR) (make release builds them)" >&2; exit 1; }
+	$(if $(REPO_ZIEL),tools/apt-repo/holen "$(REPO_ZIEL)" "$(REPO_DIR)")
+	$(if $(CSAF_ZIEL),tools/apt-repo/holen "$(CSAF_ZIEL)/.well-known/csaf" "$(CSAF_DIR)/.well-known/csaf")
 	tools/apt-repo/erstellen "$(REPO_DIR)" "$(REPO_KEY)" "$(REPO_URL)" "$(REPO_DAYS)" \
-	    --windows $(WINDOWS_BUILD_DIR) $(foreach r,$(RELEASE),build-release/$(r)/*.changes)
+	    --windows $(WINDOWS_BUILD_DIR) $(release_bauten)
 	tools/sicherheit/veroeffentlichen "$(CSAF_DIR)" \
-	    --release-dateien $(foreach r,$(RELEASE),build-release/$(r)) $(WINDOWS_BUILD_DIR) \
+	    --release-dateien "$(REPO_DIR)"/pool/*/main/t/taktische-zeit "$(REPO_DIR)/windows" \
 	    --schluessel "$(lastword $(REPO_KEY))" --basis-url "$(csaf_basis)" \
 	    --kontakt "$(SICHERHEIT_KONTAKT)" --betreuer "$(MAINTAINER)"
+	$(if $(REPO_ZIEL),@$(MAKE) --no-print-directory apt-repo-veroeffentlichen)
 
 # The repository in REPO_DIR signed again, with a new Date and Valid-Until, and a new setup package
 # where the keys have changed: what a timer on the server runs (REPO_KEY and REPO_DAYS as above;
 # REPO_KEY="OLD NEW" while a new key is announced, REPO_KEY=NEW once it is switched to;
-# REPO_BEHALTEN=N keeps only the newest N versions of the clock in the indices).
+# REPO_BEHALTEN=N keeps only the newest N versions of the clock in the indices). With REPO_ZIEL,
+# as for make apt-repo: what is served there is signed, and published again.
 apt-repo-signieren:
 	@tools/pakete-installieren apt-repo
+	$(if $(REPO_ZIEL),tools/apt-repo/holen "$(REPO_ZIEL)" "$(REPO_DIR)")
 	tools/apt-repo/signieren "$(REPO_DIR)" "$(REPO_KEY)" "$(REPO_DAYS)" $(REPO_URL)
+	$(if $(REPO_ZIEL),@$(MAKE) --no-print-directory apt-repo-veroeffentlichen)
 
-# The repository in REPO_DIR copied to where it is served, REPO_ZIEL (a folder, or user@host:/path
-# for rsync over SSH), in the order apt needs: the pool, the indices, the Release files, and then
-# what is gone; with CSAF_ZIEL, the security documents in CSAF_DIR to the web server's root there.
+# The repository in REPO_DIR copied to where it is served, REPO_ZIEL, in the order apt needs: the
+# pool, the indices, the Release files, and then what is gone; a copy that would remove what was
+# published is refused unless REPO_BEHALTEN allows it (tools/apt-repo/veroeffentlichen). With
+# CSAF_ZIEL, the security documents in CSAF_DIR to the web server's root there.
 apt-repo-veroeffentlichen:
 	@tools/pakete-installieren apt-repo
 	tools/apt-repo/veroeffentlichen "$(REPO_DIR)" "$(REPO_ZIEL)"
@@ -257,7 +283,7 @@ apt-repo-veroeffentlichen:
 # The repository served on 127.0.0.1 and used by fresh Debian 12 and 13 systems over the years:
 # install, upgrade, rollback, key renewal and replacement, refusals (tools/apt-repo/pruefen; as
 # root, for the chroots).
-test-apt-repo: release alles_bauen
+test-apt-repo: release windows alles_bauen
 	@tools/pakete-installieren chroot apt-repo apt-repo-pruefung release-pruefung
 	$(ALS_ROOT) tools/apt-repo/pruefen "$(BUILD_DIR)"
 
