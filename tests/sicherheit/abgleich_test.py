@@ -113,10 +113,16 @@ class Abgleich(unittest.TestCase):
         ("laut Verzeichnis betroffen, laut Tracker nie betroffen",
          "bewertungen.toml",
          'status = "known_not_affected"\nbegruendung = "vulnerable_code_not_present"\n'
-         'nachweis = "Laut Debian nicht in Qt 6.8."',
+         'nachweis = "Laut Debian nicht betroffen."',
          'status = "known_affected"\nabhilfe_art = "none_available"\nabhilfe = "Keine."',
-         ["CVE-2099-1002 windows 2.0 (qt6-base 6.8.2+dfsg-9+deb13u2 in trixie): Debian's "
-          "tracker has trixie never affected, but the record says known_affected"]),
+         [f"CVE-2099-1002 debian13 (qt6-base {DEB13} in trixie): Debian's tracker has trixie "
+          f"never affected, but the record says known_affected"]),
+        # Debian's "never affected" is also how it marks a flaw that only Windows has: for the
+        # Windows files, an affected answer stands against it.
+        ("nur unter Windows betroffen, laut Tracker nie in Debian", "bewertungen.toml",
+         'status = "known_not_affected"\nbegruendung = "component_not_present"\n'
+         'nachweis = "Qt für Windows wird ohne QtNetwork gebaut."',
+         'status = "known_affected"\nabhilfe_art = "vendor_fix"\nabhilfe = "Update."', []),
         ("der Windows-Bau aus einem Qt vor Debians Korrektur", "bewertungen.toml",
          '"2.0" = "6.8.2+dfsg-9+deb13u2"', '"2.0" = "6.8.2+dfsg-9"',
          ["CVE-2099-1001 windows 2.0 (qt6-base 6.8.2+dfsg-9 in trixie): Debian's tracker has "
@@ -204,12 +210,67 @@ class Abgleich(unittest.TestCase):
                 self.assertEqual((lauf.returncode, lauf.stderr),
                                  (2, f"abgleich: tracker.json: {meldung}\n"))
 
+    def test_release_ohne_eintrag_im_tracker_wird_abgelehnt(self):
+        """A release the tracker does not name would pass with every CVE of it unseen."""
+        self.aendern("bewertungen.toml", 'debian = "bookworm"', 'debian = "bookwrom"')
+        lauf = self.abgleichen()
+        self.assertEqual((lauf.returncode, lauf.stderr),
+                         (2, "abgleich: tracker.json has no entry for bookwrom, the release of "
+                             "the record's produkte.debian12\n"))
+
     def test_verzeichnis_ohne_pruefdatum_wird_abgelehnt(self):
         self.aendern("bewertungen.toml", "geprueft_am = 2099-06-01\n", "")
         lauf = self.abgleichen()
         self.assertEqual(lauf.returncode, 2)
         self.assertEqual(lauf.stderr, "abgleich: bewertungen.toml: geprueft_am is missing or not "
                                       "a date (2026-12-15)\n")
+
+
+class Herunterladen(unittest.TestCase):
+    """The tracker from its address: a download cut short, or one redirected to plain http,
+    stops the comparison instead of passing for a tracker read."""
+
+    class Antwort:
+        def __init__(self, adresse, lesen):
+            self.adresse, self.lesen = adresse, lesen
+
+        def __enter__(self):
+            return self
+
+        def __exit__(self, *_):
+            return False
+
+        def geturl(self):
+            return self.adresse
+
+        def read(self):
+            return self.lesen()
+
+    def test_abgebrochen_oder_umgeleitet(self):
+        import http.client
+        import urllib.request
+        from unittest import mock
+
+        def abgebrochen():
+            raise http.client.IncompleteRead(b'{"qt6-base": {', 10_000_000)
+
+        adresse = "https://security-tracker.debian.org/tracker/data/json"
+        faelle = [
+            ("abgebrochen", self.Antwort(adresse, abgebrochen), "cannot fetch"),
+            ("nach http umgeleitet",
+             self.Antwort("http://security-tracker.debian.org/tracker/data/json",
+                          lambda: b'{"qt6-base": {}}'), "not over https"),
+        ]
+        modul = abgleich_modul()
+        for name, antwort, meldung in faelle:
+            with self.subTest(name), mock.patch.object(urllib.request, "urlopen",
+                                                       return_value=antwort), \
+                    mock.patch("sys.stderr") as fehlerausgabe:
+                with self.assertRaises(SystemExit) as ende:
+                    modul.tracker_lesen(adresse)
+                self.assertEqual(ende.exception.code, 2)
+                self.assertIn(meldung, "".join(a.args[0] for a in
+                                               fehlerausgabe.write.call_args_list))
 
 
 class Quellpakete(unittest.TestCase):
