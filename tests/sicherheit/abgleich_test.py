@@ -296,9 +296,14 @@ class Quellpakete(unittest.TestCase):
         self.assertIn("qt6-qpa-plugins", namen)
         # The libraries, in whichever name this release gives them (libqt6core6t64 on 13).
         namen += ["libqt6core6*", "libqt6gui6*", "libqt6widgets6*"]
-        lauf = subprocess.run(["dpkg-query", "-W", "-f=${Package} ${source:Package}\n", *namen],
+        # A pattern also matches what dpkg merely knows of (state "un", as the names that Debian
+        # 13's t64 transition replaced): only what is installed counts.
+        lauf = subprocess.run(["dpkg-query", "-W",
+                               "-f=${db:Status-Abbrev} ${Package} ${source:Package}\n", *namen],
                               capture_output=True, text=True)
-        quellen = dict(z.split() for z in lauf.stdout.splitlines() if len(z.split()) == 2)
+        quellen = {paket: quelle for status, paket, quelle in
+                   (z.split() for z in lauf.stdout.splitlines() if len(z.split()) == 3)
+                   if status == "ii"}
         for name in namen:
             with self.subTest(name):
                 treffer = [q for p, q in quellen.items()
