@@ -60,13 +60,16 @@ def sbom_pruefung():
 
 
 # What the Windows SBOM says of Qt's libraries and of the MinGW-w64 runtime, as sbom-erzeugen
-# writes it: each library with the Debian source it was built from.
+# writes it: each library with the Debian package it comes from and that package's source, in
+# the versions of the Windows build on Debian 13 (GCC 14.2.0 in the packages of the source
+# gcc-mingw-w64, whose own version is 27).
 QT_DLLS = ["Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "platforms/qwindows.dll"]
-LAUFZEIT = {"libstdc++-6.dll": ("gcc-mingw-w64-x86-64-posix-runtime", "gcc-mingw-w64",
-                                "14.2.0-17+27"),
-            "libgcc_s_seh-1.dll": ("gcc-mingw-w64-x86-64-posix-runtime", "gcc-mingw-w64",
-                                   "14.2.0-17+27"),
-            "libwinpthread-1.dll": ("mingw-w64-x86-64-dev", "mingw-w64", "12.0.0-5")}
+GCC_LAUFZEIT = ("gcc-mingw-w64-x86-64-posix-runtime", "14.2.0-19+27+b1", "amd64", "gcc-mingw-w64",
+                "27")
+LAUFZEIT = {"libstdc++-6.dll": GCC_LAUFZEIT, "libgcc_s_seh-1.dll": GCC_LAUFZEIT,
+            "libssp-0.dll": GCC_LAUFZEIT,
+            "libwinpthread-1.dll": ("mingw-w64-x86-64-dev", "12.0.0-5", "all", "mingw-w64",
+                                    "12.0.0-5")}
 # And the Debian package's: what the system provides, Qt's libraries among it.
 DEBIAN_ABHAENGIG = ["libqt6core6t64", "libqt6gui6t64", "libqt6widgets6t64", "qt6-qpa-plugins",
                     "fonts-liberation", "libc6"]
@@ -84,13 +87,12 @@ def sbom(pfad, version, programm, qt=None, zeit="2026-12-15T13:00:00Z"):
         for dll in QT_DLLS:
             komponenten.append({"bom-ref": dll, "type": "library", "name": "qt-" + dll,
                                 "version": "6.8.2",
-                                # As Qt's SBOM may name it: by its repository.
-                                "cpe": "cpe:2.3:a:qt:qtbase:6.8.2:*:*:*:*:*:*:*",
+                                "cpe": "cpe:2.3:a:qt:qt:6.8.2:*:*:*:*:*:*:*",
                                 "pedigree": {"ancestors": [quelle("qt6-base", qt)]}})
-        for dll, (paket, herkunft, v) in LAUFZEIT.items():
+        for dll, (paket, v, arch, herkunft, quellversion) in LAUFZEIT.items():
             komponenten.append({"bom-ref": dll, "type": "library", "name": dll, "version": v,
-                                "purl": f"pkg:deb/debian/{paket}@{quote(v, safe='')}?arch=all",
-                                "pedigree": {"ancestors": [quelle(herkunft, v)]}})
+                                "purl": f"pkg:deb/debian/{paket}@{quote(v, safe='')}?arch={arch}",
+                                "pedigree": {"ancestors": [quelle(herkunft, quellversion)]}})
     else:
         for paket in DEBIAN_ABHAENGIG:
             komponenten.append({"bom-ref": "deb:" + paket, "type": "library", "name": paket,
@@ -218,9 +220,8 @@ class Dokumente(unittest.TestCase):
         "QT-6.8.2+dfsg-9+deb13u2": ("cpe:2.3:a:qt:qt:6.8.2:*:*:*:*:*:*:*",
                                     "pkg:deb/debian/qt6-base@6.8.2%2Bdfsg-9%2Bdeb13u2?arch=source",
                                     "windows"),
-        "GCC-MINGW-W64-14.2.0-17+27": ("cpe:2.3:a:gnu:gcc:14.2.0:*:*:*:*:*:*:*",
-                                       "pkg:deb/debian/gcc-mingw-w64@14.2.0-17%2B27?arch=source",
-                                       "windows"),
+        "GCC-MINGW-W64-27": ("cpe:2.3:a:gnu:gcc:14.2.0:*:*:*:*:*:*:*",
+                             "pkg:deb/debian/gcc-mingw-w64@27?arch=source", "windows"),
         "MINGW-W64-12.0.0-5": (None, "pkg:deb/debian/mingw-w64@12.0.0-5?arch=source", "windows"),
     }
 
@@ -464,7 +465,8 @@ class Sicherheitshinweis(unittest.TestCase):
         cdx = json.loads((self.aus / "quenlark-taktische-zeit-vex-2_0.cdx.json").read_text())
         (eintrag,) = [v for v in cdx["vulnerabilities"] if v["bom-ref"] == "CVE-2099-0003-windows"]
         self.assertEqual(sorted(a["ref"].split("#")[1] for a in eintrag["affects"]),
-                         ["libgcc_s_seh-1.dll", "libstdc%2B%2B-6.dll", "taktische-zeit.exe"])
+                         ["libgcc_s_seh-1.dll", "libssp-0.dll", "libstdc%2B%2B-6.dll",
+                          "taktische-zeit.exe"])
 
     def test_vex_der_aelteren_version_sagt_betroffen_mit_abhilfe(self):
         vex = json.loads((self.aus / "quenlark-taktische-zeit-vex-2_0.cdx.json").read_text())
