@@ -178,19 +178,21 @@ test-release: release alles_bauen
 # version, build them in a Debian 13 chroot (as root, through sudo). SIGN_CERT=cert.pem
 # SIGN_KEY=key.pem signs the program and both installers. PRUEFVERSION=x.y builds the tree as that
 # version, only for the test of upgrades. BAU_HUELLE=COMMAND runs the build through COMMAND, as the
-# reproducibility check does for its second build. QT_SOURCE_VERSION=VERSION builds Qt from exactly
-# that version of qt6-base's source (as a build record names it), and stops if the archives no
-# longer offer it; without it, from the newest. MAINTAINER, HOMEPAGE and QUELLE as for make package.
+# reproducibility check does for its second build. QT_SOURCE_VERSION=VERSION and
+# HARFBUZZ_SOURCE_VERSION=VERSION build Qt from exactly those versions of the qt6-base and harfbuzz
+# sources (as a build record names them), and stop if the archives no longer offer them; without
+# them, from the newest. MAINTAINER, HOMEPAGE and QUELLE as for make package.
 WINDOWS_BUILD_DIR ?= build-windows
 windows:
 ifeq ($(DEBIAN_RELEASE),trixie)
 	@tools/pakete-installieren windows
-	QT_SOURCE_VERSION="$(QT_SOURCE_VERSION)" $(BAU_HUELLE) tools/windows/bauen \
+	QT_SOURCE_VERSION="$(QT_SOURCE_VERSION)" HARFBUZZ_SOURCE_VERSION="$(HARFBUZZ_SOURCE_VERSION)" \
+	    $(BAU_HUELLE) tools/windows/bauen \
 	    "$(WINDOWS_BUILD_DIR)" "$(SIGN_CERT)" "$(SIGN_KEY)" "$(PRUEFVERSION)" $(paket_schalter)
 else
 	@tools/pakete-installieren chroot
 	$(ALS_ROOT) env BAU_HUELLE="$(BAU_HUELLE)" QT_SOURCE_VERSION="$(QT_SOURCE_VERSION)" \
-	    tools/debian-chroot windows "$(WINDOWS_BUILD_DIR)" "$(SIGN_CERT)" "$(SIGN_KEY)" \
+	    HARFBUZZ_SOURCE_VERSION="$(HARFBUZZ_SOURCE_VERSION)" tools/debian-chroot windows "$(WINDOWS_BUILD_DIR)" "$(SIGN_CERT)" "$(SIGN_KEY)" \
 	    "$(PRUEFVERSION)" $(paket_angaben)
 endif
 

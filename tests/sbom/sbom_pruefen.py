@@ -24,6 +24,17 @@ BSI = "bsi:component:"
 WERTE = {"executable": {"executable", "non-executable"}, "archive": {"archive", "no archive"},
          "structured": {"structured", "unstructured"}}
 SCHEMA_URL = "http://cyclonedx.org/schema/"
+# Third-party libraries that a program file may have compiled in, by what each leaves in the
+# file: a text of its own, with the library's version where it writes one. (HarfBuzz and
+# FreeType write no version; HB_OPTIONS is the variable HarfBuzz reads, pshinter a module of
+# FreeType.)
+FREMDCODE = (
+    ("zlib", rb" (?:de|in)flate (\d+(?:\.\d+)+) Copyright"),
+    ("libpng", rb"libpng version (\d+(?:\.\d+)+)"),
+    ("pcre2", rb"\x00(10\.\d+) 20\d\d-\d\d-\d\d\x00"),
+    ("harfbuzz", rb"\x00HB_OPTIONS\x00"),
+    ("freetype", rb"\x00pshinter\x00"),
+)
 
 
 def schema_befunde(bom, ordner):
@@ -190,6 +201,38 @@ def datei_befunde(bom, wurzel, ausser):
                     befunde.append(f"{datei}: {alg} in the SBOM is not the file's")
     for datei in sorted(set(beschrieben) - set(vorhanden)):
         befunde.append(f"{datei}: in the SBOM, but not in the tree")
+    return befunde + fremdcode_befunde(bom, wurzel, beschrieben, vorhanden)
+
+
+def cpe_version(komponente):
+    teile = komponente.get("cpe", "").split(":")
+    return teile[5] if len(teile) > 5 else None
+
+
+def fremdcode_befunde(bom, wurzel, beschrieben, vorhanden):
+    """Third-party code in a program file that the SBOM does not name as compiled into it,
+    with the version the code states (in the component's version or CPE)."""
+    komponenten = {k["bom-ref"]: k for k in bom.get("components", [])}
+    abhaengigkeiten = {d["ref"]: d.get("dependsOn", []) for d in bom.get("dependencies", [])}
+    befunde = []
+    for datei in vorhanden:
+        inhalt = (wurzel / datei).read_bytes()
+        if not inhalt.startswith(b"MZ") and not inhalt.startswith(b"\x7fELF"):
+            continue
+        drin = [komponenten[ziel] for ref, _ in beschrieben.get(datei, [])
+                for ziel in abhaengigkeiten.get(ref, []) if ziel in komponenten]
+        for name, muster in FREMDCODE:
+            treffer = re.search(muster, inhalt)
+            if not treffer:
+                continue
+            version = treffer.group(1).decode() if treffer.groups() else None
+            genannt = [k for k in drin if k.get("name", "").lower() == name]
+            if not genannt:
+                befunde.append(f"{datei}: holds {name}, which the SBOM does not name in it")
+            elif version and not any(version in (k.get("version"), cpe_version(k))
+                                     for k in genannt):
+                befunde.append(f"{datei}: holds {name} {version}, which the SBOM names as "
+                               f"{', '.join(k.get('version', '?') for k in genannt)}")
     return befunde
 
 

@@ -52,6 +52,14 @@ inline QList<QJsonObject> sbom_komponenten(const QJsonObject& sbom) {
     return alle;
 }
 
+// The SBOM with one more component.
+inline QJsonObject mit_komponente(QJsonObject sbom, const QJsonObject& komponente) {
+    QJsonArray komponenten = sbom["components"].toArray();
+    komponenten << komponente;
+    sbom["components"] = komponenten;
+    return sbom;
+}
+
 // The SBOM without the component of one file of the tree.
 inline QJsonObject ohne_komponente(QJsonObject sbom, const QString& ref) {
     QJsonArray komponenten;

@@ -542,6 +542,16 @@ TEST_F(UnterWine, zip_ausgepackt_anderswo_startet_mit_zone_z) {
     zeigt_zone_z(*wine, auspacken(ablage) + "/taktische-zeit.exe");
 }
 
+// Our fix to Qt's CBOR code in the Qt DLLs of the zip: an empty URL converts to an empty string.
+TEST_F(UnterWine, qt_wandelt_eine_leere_cbor_url_nach_json) {
+    QTemporaryDir ablage;
+    const QString ordner = auspacken(ablage);
+    ASSERT_TRUE(QFile::copy(bau + "/tests/windows/cbor_url.exe", ordner + "/cbor_url.exe"));
+    const auto [status, ausgabe] = wine->wine({ordner + "/cbor_url.exe"});
+    EXPECT_EQ(status, 0) << ausgabe.toStdString();
+    EXPECT_EQ(ausgabe.simplified().toStdString(), "[] []");
+}
+
 class MsiUnterWine : public EinPrefix<MsiUnterWine> {
 public:
     static QStringList gebaut() { return {msi}; }
@@ -1098,8 +1108,9 @@ TEST(PeDateien, manifest) {
 
 // The SBOM in the zip is the one beside the installers, and describes every file in the zip as
 // it ships; it passes the official schema and BSI's required fields. It names the third-party
-// code that Qt compiled into its DLLs, the Debian source Qt was built from, as the licence note
-// does, and the Debian packages of the compiler's runtime.
+// code that Qt compiled into its DLLs (HarfBuzz and zlib from Debian, and no PNG, PCRE2 or
+// FreeType code at all), the Debian sources Qt was built from, as the licence note does, and
+// the Debian packages of the compiler's runtime.
 TEST(Sbom, beschreibt_jede_datei_im_zip) {
     QTemporaryDir ablage;
     const QString ordner = auspacken(ablage);
@@ -1113,28 +1124,46 @@ TEST(Sbom, beschreibt_jede_datei_im_zip) {
     EXPECT_EQ(pruefung.befunde.join('\n').toStdString(), "");
 
     const QJsonObject inhalt = sbom_lesen(sbom);
-    QStringList namen;
+    QSet<QString> bibliotheken;
     QSet<QString> qt_quellen;
-    QMap<QString, QJsonObject> nach_ref;
+    QMap<QString, QJsonObject> nach_ref, nach_name;
     for (const QJsonObject& komponente : sbom_komponenten(inhalt)) {
-        namen << komponente["name"].toString() + " " + komponente["purl"].toString();
+        if (komponente["type"] == "library")
+            bibliotheken << komponente["name"].toString().toLower();
         nach_ref[komponente["bom-ref"].toString()] = komponente;
+        nach_name[komponente["name"].toString()] = komponente;
         for (const auto& ahne : komponente["pedigree"].toObject()["ancestors"].toArray())
             if (ahne.toObject()["name"].toString() == "qt6-base")
                 qt_quellen << ahne.toObject()["version"].toString();
     }
-    for (const char* drittes : {"harfbuzz", "libpng", "zlib", "pcre2", "freetype"})
-        EXPECT_TRUE(namen.join('\n').contains(drittes, Qt::CaseInsensitive)) << drittes;
+    for (const char* fort : {"libpng", "pcre2", "freetype", "md4c"})
+        EXPECT_FALSE(bibliotheken.contains(fort)) << fort;
+    const QString harfbuzz = nach_name["harfbuzz"]["version"].toString();
+    EXPECT_TRUE(nach_name["harfbuzz"]["purl"].toString().startsWith("pkg:deb/debian/harfbuzz@"));
+    EXPECT_TRUE(
+        nach_name["zlib"]["purl"].toString().startsWith("pkg:deb/debian/libz-mingw-w64-dev@"));
     ASSERT_EQ(qt_quellen.size(), 1);
     QFile hinweise(ordner + "/Lizenzen/Lizenzhinweise.txt");
     ASSERT_TRUE(hinweise.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(
-        QString::fromUtf8(hinweise.readAll()).contains("qt6-base, Version " + *qt_quellen.begin()));
+    const QString hinweistext = QString::fromUtf8(hinweise.readAll());
+    EXPECT_TRUE(hinweistext.contains("qt6-base, Version " + *qt_quellen.begin()));
+    EXPECT_TRUE(hinweistext.contains("harfbuzz, Version " + harfbuzz)) << harfbuzz.toStdString();
+    // Each named with a version, Qt as the CVE records and the VEX name it.
+    for (const QJsonObject& komponente : sbom_komponenten(inhalt)) {
+        const QString ref = komponente["bom-ref"].toString();
+        EXPECT_NE(komponente["cpe"].toString().section(':', 5, 5), "*") << ref.toStdString();
+        if (komponente.contains("purl"))
+            EXPECT_TRUE(komponente["purl"].toString().contains('@')) << ref.toStdString();
+    }
     for (const char* dll : {"Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "platforms/qwindows.dll",
-                            "styles/qmodernwindowsstyle.dll"})
-        EXPECT_EQ(nach_ref[dll]["pedigree"].toObject()["ancestors"][0]["name"].toString(),
-                  "qt6-base")
+                            "styles/qmodernwindowsstyle.dll"}) {
+        const QJsonObject ahne = nach_ref[dll]["pedigree"].toObject()["ancestors"][0].toObject();
+        EXPECT_EQ(ahne["name"].toString(), "qt6-base") << dll;
+        EXPECT_EQ(nach_ref[dll]["purl"], ahne["purl"]) << dll;
+        EXPECT_EQ(nach_ref[dll]["cpe"].toString(),
+                  "cpe:2.3:a:qt:qt:" + nach_ref[dll]["version"].toString() + ":*:*:*:*:*:*:*")
             << dll;
+    }
     for (const auto& [dll, paket] :
          {std::pair{"libstdc++-6.dll", "pkg:deb/debian/gcc-mingw-w64"},
           std::pair{"libgcc_s_seh-1.dll", "pkg:deb/debian/gcc-mingw-w64"},
@@ -1154,11 +1183,25 @@ TEST(Sbom, beschreibt_jede_datei_im_zip) {
                             "styles/qmodernwindowsstyle.dll", "libstdc++-6.dll"})
         EXPECT_TRUE(braucht.contains(ref)) << ref;
 
-    // The check itself finds a DLL left out and a file changed after the SBOM was written.
+    // The check itself finds a DLL left out, zlib in Qt's DLL left out or named with another
+    // version, and a file changed after the SBOM was written.
     const QString ohne = ablage.filePath("ohne.cdx.json");
     sbom_schreiben(ohne_komponente(inhalt, "Qt6Gui.dll"), ohne);
     EXPECT_TRUE(sbom_befunde_windows(ohne, {"--wurzel", ordner})
                     .befunde.contains("Qt6Gui.dll: not in the SBOM"));
+    const QString zlib = nach_name["zlib"]["bom-ref"].toString();
+    sbom_schreiben(ohne_komponente(inhalt, zlib), ohne);
+    EXPECT_TRUE(
+        sbom_befunde_windows(ohne, {"--wurzel", ordner})
+            .befunde.contains("Qt6Core.dll: holds zlib, which the SBOM does not name in it"));
+    QJsonObject alt = nach_name["zlib"];
+    alt["version"] = "1.2.13+dfsg-1";
+    alt["cpe"] = "cpe:2.3:a:zlib:zlib:1.2.13:*:*:*:*:*:*:*";
+    sbom_schreiben(mit_komponente(ohne_komponente(inhalt, zlib), alt), ohne);
+    const QString zlib_version = nach_name["zlib"]["cpe"].toString().split(':').value(5);
+    EXPECT_TRUE(sbom_befunde_windows(ohne, {"--wurzel", ordner})
+                    .befunde.contains("Qt6Core.dll: holds zlib " + zlib_version +
+                                      ", which the SBOM names as 1.2.13+dfsg-1"));
     QFile dll(ordner + "/libwinpthread-1.dll");
     ASSERT_TRUE(dll.open(QIODevice::Append));
     dll.write("x");
